@@ -1,0 +1,5 @@
+#pragma once
+
+// Each takes the arguments after its own word and returns the exit status.
+int PerftMain(int argc, char** argv);
+int CommandLoopMain(int argc, char** argv);

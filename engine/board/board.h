@@ -1,0 +1,169 @@
+// Position model: squares, bitboards, the position record, the move word,
+// the game history, the move tree and the engine's mode word.
+//
+// Squares: a1 = 0 .. h8 = 63, square = rank * 8 + file.
+// Bitboards: square sq is bit (63 - sq), so a1 is the most significant bit.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+using BitBoard = std::uint64_t;
+using HashType = std::uint64_t;
+
+// Sides.
+constexpr int SIDE_WHITE = 0;
+constexpr int SIDE_BLACK = 1;
+
+// Piece codes carry no colour.
+constexpr int PIECE_EMPTY = 0;
+constexpr int PIECE_PAWN = 1;
+constexpr int PIECE_KNIGHT = 2;
+constexpr int PIECE_BISHOP = 3;
+constexpr int PIECE_ROOK = 4;
+constexpr int PIECE_QUEEN = 5;
+constexpr int PIECE_KING = 6;
+// Move-table row of black pawn captures (white's is PIECE_PAWN).
+constexpr int PIECE_BLACK_PAWN = 7;
+
+// Castling-rights bits.
+constexpr int CASTLE_WHITE_SHORT = 1;
+constexpr int CASTLE_WHITE_LONG = 2;
+constexpr int CASTLE_BLACK_SHORT = 4;
+constexpr int CASTLE_BLACK_LONG = 8;
+
+// Move word fields.
+constexpr int MOVE_TO_MASK = 0x3f;
+constexpr int MOVE_FROM_MASK = 0xfc0;
+constexpr int MOVE_PROMOTE_MASK = 0x7000;
+constexpr int MOVE_CAPTURE_MASK = 0x38000;
+constexpr int MOVE_NULL = 0x100000;
+constexpr int MOVE_CASTLE = 0x200000;
+constexpr int MOVE_EN_PASSANT = 0x400000;
+
+constexpr int MOVE_WHITE_SHORT_CASTLE = 0x200106;
+constexpr int MOVE_WHITE_LONG_CASTLE = 0x200102;
+constexpr int MOVE_BLACK_SHORT_CASTLE = 0x200f3e;
+constexpr int MOVE_BLACK_LONG_CASTLE = 0x200f3a;
+
+inline int TOSQ(int m) { return m & 0x3f; }
+inline int FROMSQ(int m) { return (m >> 6) & 0x3f; }
+inline int PROMOTEPIECE(int m) { return (m >> 12) & 0x7; }
+inline int CAPTUREPIECE(int m) { return (m >> 15) & 0x7; }
+inline int MOVE(int from, int to) { return (from << 6) | to; }
+
+inline int RANK(int sq) { return sq >> 3; }
+inline int ROW(int sq) { return sq & 7; }  // file
+
+// Flags of the mode word.
+constexpr unsigned FLAG_QUIT = 0x0001;
+constexpr unsigned FLAG_ENGINE_TURN = 0x0004;
+constexpr unsigned FLAG_FORCE = 0x0008;
+constexpr unsigned FLAG_TIME_UP = 0x0010;
+constexpr unsigned FLAG_GAME_ENDED = 0x0040;
+constexpr unsigned FLAG_USE_HASH = 0x0080;
+constexpr unsigned FLAG_SOLVING = 0x0100;
+constexpr unsigned FLAG_USE_NULL = 0x0200;
+constexpr unsigned FLAG_XBOARD = 0x0400;
+constexpr unsigned FLAG_TIME_CONTROL = 0x0800;
+constexpr unsigned FLAG_POST = 0x1000;
+constexpr unsigned FLAG_HARD = 0x4000;
+constexpr unsigned FLAG_ANALYZE = 0x8000;
+
+// Largest ply count of the search; per-ply arrays have this many entries.
+constexpr int MAXPLYDEPTH = 65;
+
+// The design's history held 600 half-moves and the tree 2000 leaves, unchecked.
+// The history here holds the longest game the 50-move rule allows (5,898.5
+// moves) plus the search's plies on top, and the command that plays a move
+// refuses one when GameCnt reaches GAME_PLAY_LIMIT, so no game writes past
+// it. The tree holds a full 256-move list for every ply, more than any
+// position has (218), so no search can overflow it.
+constexpr int GAME_PLAY_LIMIT = 11800;
+constexpr int MAXGAMEDEPTH = GAME_PLAY_LIMIT + MAXPLYDEPTH + 8;
+constexpr int MAXTREEDEPTH = 256 * (MAXPLYDEPTH + 1);
+
+struct Board {
+    BitBoard byPiece[2][7];
+    BitBoard bySide[2];
+    BitBoard occupied;
+    BitBoard occupied90;
+    BitBoard occupied45;
+    BitBoard occupied315;
+    std::int16_t epSquare;
+    std::uint16_t castleRights;
+    std::int16_t sideToMove;
+    std::int16_t material[2];
+    std::int16_t pieceMaterial[2];
+    std::int16_t hasCastled[2];
+    std::int16_t kingSquare[2];
+};
+
+struct GameEntry {
+    int move;
+    std::int16_t epSquare;
+    std::uint16_t castleRights;
+    std::int16_t fiftyBase;
+    std::int16_t savedMoveCount;
+    float elapsed;
+    HashType hashKey;
+    HashType pawnHashKey;
+    char san[8];
+    char* comment;
+};
+
+struct TreeLeaf {
+    int move;
+    int score;
+};
+
+// Constant tables.
+extern const char algbr[64][3];
+extern const char algbrfile[9];
+extern const char algbrrank[9];
+extern const char notation[8];
+extern const char lnotation[8];
+extern const int Value[7];
+extern const int slider[8];
+extern const int range[8];
+extern const int ptype[2];
+extern const int rank6[2];
+extern const int rank7[2];
+extern const int rank8[2];
+
+// The one position record and the state of the game around it.
+extern Board board;
+extern int cboard[64];
+extern int Mvboard[64];
+extern GameEntry Game[MAXGAMEDEPTH];
+extern int GameCnt;
+extern int Game50;
+extern HashType HashKey;
+extern HashType PawnHashKey;
+extern int computer;
+extern int RealGameCnt;
+extern std::int16_t RealSide;
+extern int ExchCnt[2];
+extern int phase;
+extern BitBoard pieces[2];
+extern int computerplays;
+extern int RootPV;
+
+extern TreeLeaf Tree[MAXTREEDEPTH];
+extern TreeLeaf* TreePtr[MAXPLYDEPTH + 1];  // one more, so TreePtr[ply + 1] exists at the deepest ply
+extern int GenCnt;
+
+extern volatile unsigned int flags;
+
+// Bit tables used by the inline helpers below (built at start-up).
+extern unsigned char lzArray[65536];
+extern unsigned char BitCount[65536];
+extern BitBoard BitPosArray[64];
+extern BitBoard NotBitPosArray[64];
+
+// Lowest-numbered square of a non-empty set: the leading-zero count, since a1
+// is the top bit. Never given an empty set.
+inline int FirstSquare(BitBoard b) { return __builtin_clzll(b); }
+
+// Number of squares in the set.
+inline int PopCount(BitBoard b) { return __builtin_popcountll(b); }
