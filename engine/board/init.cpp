@@ -1,0 +1,195 @@
+#include "engine/board/init.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "engine/board/hash.h"
+#include "engine/board/tables.h"
+#include "engine/search/hashtable.h"
+
+FILE* ofp;
+int HashSize;
+float SearchTime;
+int SearchDepth;
+int nmovesfrombook;
+
+char* initial_comments;
+char* pgn_event;
+char* pgn_site;
+char* pgn_date;
+char* pgn_round;
+char* pgn_white;
+char* pgn_black;
+char* pgn_whiteELO;
+char* pgn_blackELO;
+char* pgn_result;
+char* pgn_othertags;
+
+// clang-format off
+const int OrigCboard[64] = {
+    4, 2, 3, 5, 6, 3, 2, 4,
+    1, 1, 1, 1, 1, 1, 1, 1,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    1, 1, 1, 1, 1, 1, 1, 1,
+    4, 2, 3, 5, 6, 3, 2, 4,
+};
+// clang-format on
+
+namespace {
+
+// The game texts belong to the engine once the PGN reader hands them over.
+void DropText(char*& text) {
+    std::free(text);
+    text = nullptr;
+}
+
+void InstallInterruptHandler() {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = EndSearch;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;  // stays installed for every later interrupt
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+}  // namespace
+
+int zarnikchess_init() {
+    srandom(static_cast<unsigned>(std::time(nullptr)));
+    flags = FLAG_XBOARD;
+    ofp = stdout;
+    HashSize = 0;
+    Initialize();
+    return 0;
+}
+
+void Initialize() {
+    InitLzArray();
+    InitBitPosArray();
+    InitMoveArray();
+    InitRay();
+    InitFromToRay();
+    InitRankFileBit();
+    InitPassedPawnMask();
+    InitIsolaniMask();
+    InitSquarePawnMask();
+    InitBitCount();
+    InitRotAtak();
+    InitRandomMasks();
+    InitDistance();
+    InitVars();
+    InitHashCode();
+    InitHashTable();
+    CalcHashKey();
+    // InitVars stored the key made from the still empty key tables.
+    Game[0].hashKey = HashKey;
+}
+
+void InitVars() {
+    std::memset(&board, 0, sizeof board);
+
+    for (int f = 0; f < 8; f++) {
+        int piece = OrigCboard[f];
+        board.byPiece[SIDE_WHITE][piece] |= BitPosArray[f];
+        board.byPiece[SIDE_WHITE][PIECE_PAWN] |= BitPosArray[8 + f];
+        board.byPiece[SIDE_BLACK][PIECE_PAWN] |= BitPosArray[48 + f];
+        board.byPiece[SIDE_BLACK][piece] |= BitPosArray[56 + f];
+    }
+
+    InitEvalMasks();
+
+    RealGameCnt = -1;
+    computer = SIDE_BLACK;
+    board.castleRights = CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG | CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
+    GameCnt = -1;
+    board.epSquare = -1;
+    board.kingSquare[SIDE_WHITE] = 4;
+    board.kingSquare[SIDE_BLACK] = 60;
+    RealSide = 0;
+    Game50 = 0;
+    board.sideToMove = SIDE_WHITE;
+
+    CalcHashKey();
+    Game[0].hashKey = HashKey;
+
+    DropText(initial_comments);
+    DropText(pgn_event);
+    DropText(pgn_site);
+    DropText(pgn_date);
+    DropText(pgn_round);
+    DropText(pgn_white);
+    DropText(pgn_black);
+    DropText(pgn_whiteELO);
+    DropText(pgn_blackELO);
+    DropText(pgn_result);
+    DropText(pgn_othertags);
+    board.material[SIDE_WHITE] = board.material[SIDE_BLACK] = 4400;
+    board.pieceMaterial[SIDE_WHITE] = board.pieceMaterial[SIDE_BLACK] = 3600;
+
+    UpdateFriends();
+    UpdateCBoard();
+    UpdateMvboard();
+
+    for (int sq = 0; sq < 64; sq++) {
+        if (cboard[sq] == 0) continue;
+        board.occupied90 |= BitPosArray[r90[sq]];
+        board.occupied45 |= BitPosArray[r45[sq]];
+        board.occupied315 |= BitPosArray[r315[sq]];
+    }
+
+    TreePtr[0] = TreePtr[1] = &Tree[0];
+
+    flags = flags | FLAG_USE_HASH;
+    flags = flags | FLAG_USE_NULL;
+
+    SearchTime = 5.0f;
+    phase = 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
+    SearchDepth = 0;
+    board.hasCastled[SIDE_WHITE] = board.hasCastled[SIDE_BLACK] = 0;
+
+    if (HashSize == 0) CalcHashSize(0);
+
+    InstallInterruptHandler();
+
+    nmovesfrombook = 0;
+}
+
+void NewPosition() {
+    flags = flags & ~FLAG_GAME_ENDED;
+    RealGameCnt = -1;
+    GameCnt = -1;
+    Game[0].hashKey = HashKey;
+    Game50 = 0;
+    TTClear();
+    PTClear();
+    ExchCnt[SIDE_WHITE] = ExchCnt[SIDE_BLACK] = 0;
+    nmovesfrombook = 0;
+}
+
+void UpdateFriends() {
+    for (int side = 0; side < 2; side++) {
+        BitBoard b = 0;
+        for (int piece = PIECE_PAWN; piece <= PIECE_KING; piece++) b |= board.byPiece[side][piece];
+        board.bySide[side] = b;
+    }
+    board.occupied = board.bySide[SIDE_WHITE] | board.bySide[SIDE_BLACK];
+}
+
+void UpdateCBoard() {
+    std::memset(cboard, 0, sizeof cboard);
+    for (int piece = PIECE_PAWN; piece <= PIECE_KING; piece++) {
+        BitBoard b = board.byPiece[SIDE_WHITE][piece] | board.byPiece[SIDE_BLACK][piece];
+        for (; b; b &= NotBitPosArray[FirstSquare(b)]) cboard[FirstSquare(b)] = piece;
+    }
+}
+
+void UpdateMvboard() {
+    for (int sq = 0; sq < 64; sq++) Mvboard[sq] = cboard[sq] != 0 && cboard[sq] != OrigCboard[sq];
+}
+
+void EndSearch(int) { flags = flags | FLAG_TIME_UP; }

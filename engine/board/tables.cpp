@@ -1,0 +1,305 @@
+#include "engine/board/tables.h"
+
+#include <cstring>
+
+unsigned char lzArray[65536];
+unsigned char BitCount[65536];
+BitBoard BitPosArray[64];
+BitBoard NotBitPosArray[64];
+
+BitBoard RankBit[8];
+BitBoard FileBit[8];
+BitBoard Ray[64][8];
+std::int16_t directions[64][64];
+BitBoard FromToRay[64][64];
+BitBoard MoveArray[8][64];
+
+BitBoard Rook00Atak[64][256];
+BitBoard Rook90Atak[64][256];
+BitBoard Bishop45Atak[64][256];
+BitBoard Bishop315Atak[64][256];
+
+BitBoard PassedPawnMask[2][64];
+BitBoard IsolaniMask[8];
+BitBoard SquarePawnMask[2][64];
+
+std::int16_t distance[64][64];
+std::int16_t taxicab[64][64];
+BitBoard DistMap[64][8];
+
+BitBoard mask_kr_trapped_w[3];
+BitBoard mask_qr_trapped_w[3];
+BitBoard mask_kr_trapped_b[3];
+BitBoard mask_qr_trapped_b[3];
+BitBoard stonewall[2];
+BitBoard rings[4];
+BitBoard boxes[2];
+BitBoard boardhalf[2];
+BitBoard boardside[2];
+
+// clang-format off
+const int map[120] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1,  0,  1,  2,  3,  4,  5,  6,  7, -1,
+    -1,  8,  9, 10, 11, 12, 13, 14, 15, -1,
+    -1, 16, 17, 18, 19, 20, 21, 22, 23, -1,
+    -1, 24, 25, 26, 27, 28, 29, 30, 31, -1,
+    -1, 32, 33, 34, 35, 36, 37, 38, 39, -1,
+    -1, 40, 41, 42, 43, 44, 45, 46, 47, -1,
+    -1, 48, 49, 50, 51, 52, 53, 54, 55, -1,
+    -1, 56, 57, 58, 59, 60, 61, 62, 63, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+};
+
+const int dir[8][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {9, 11, 0, 0, 0, 0, 0, 0},
+    {-21, -19, -12, -8, 8, 12, 19, 21},
+    {-11, -9, 9, 11, 0, 0, 0, 0},
+    {-10, -1, 1, 10, 0, 0, 0, 0},
+    {-11, -10, -9, -1, 1, 9, 10, 11},
+    {-11, -10, -9, -1, 1, 9, 10, 11},
+    {-9, -11, 0, 0, 0, 0, 0, 0},
+};
+// clang-format on
+const int ndir[8] = {0, 2, 8, 4, 4, 8, 8, 2};
+
+// The rotated layouts must match the worked examples they were defined by.
+static_assert(r90[0] == 56 && r90[7] == 0);
+static_assert(r45[0] == 28 && r45[7] == 0 && r45[56] == 63);
+static_assert(Shift45[0] == 28 && Shift45[7] == 63 && Mask45[1] == 127);
+static_assert(r315[0] == 0 && r315[7] == 35 && r315[63] == 63);
+static_assert(Shift315[0] == 63 && Shift315[7] == 28 && Mask315[7] == 255);
+
+namespace {
+
+// Mailbox index of a square.
+int Cell(int sq) { return (sq >> 3) * 10 + (sq & 7) + 21; }
+
+BitBoard Bit(int sq) { return BitPosArray[sq]; }
+
+// The squares of file f0..f1, rank r0..r1, all inclusive.
+BitBoard Block(int f0, int r0, int f1, int r1) {
+    BitBoard b = 0;
+    for (int r = r0; r <= r1; r++)
+        for (int f = f0; f <= f1; f++) b |= Bit(r * 8 + f);
+    return b;
+}
+
+// Attacks along one line from sq for occupancy index i: walk (df, dr) and the
+// opposite way, stopping on (and including) the first square whose bit is set.
+template <typename BitOf>
+BitBoard LineAttack(int sq, int i, int df, int dr, BitOf bit_of) {
+    BitBoard b = 0;
+    for (int way = 1; way >= -1; way -= 2) {
+        int f = (sq & 7) + way * df, r = (sq >> 3) + way * dr;
+        while (f >= 0 && f < 8 && r >= 0 && r < 8) {
+            int t = r * 8 + f;
+            b |= Bit(t);
+            if (i & (1 << bit_of(t))) break;
+            f += way * df;
+            r += way * dr;
+        }
+    }
+    return b;
+}
+
+}  // namespace
+
+void InitLzArray() {
+    // Entry 0 is never read and stays 0.
+    for (int x = 1; x < 65536; x++) {
+        int n = 15;
+        for (int v = x; v > 1; v >>= 1) n--;
+        lzArray[x] = static_cast<unsigned char>(n);
+    }
+}
+
+void InitBitCount() {
+    for (int x = 0; x < 65536; x++) {
+        int n = 0;
+        for (int v = x; v; v &= v - 1) n++;
+        BitCount[x] = static_cast<unsigned char>(n);
+    }
+}
+
+void InitBitPosArray() {
+    for (int sq = 0; sq < 64; sq++) {
+        BitPosArray[sq] = 1ULL << (63 - sq);
+        NotBitPosArray[sq] = ~BitPosArray[sq];
+    }
+}
+
+void InitMoveArray() {
+    std::memset(MoveArray, 0, sizeof MoveArray);
+    for (int row = 1; row < 8; row++) {
+        for (int sq = 0; sq < 64; sq++) {
+            for (int d = 0; d < ndir[row]; d++) {
+                int c = Cell(sq) + dir[row][d];
+                while (map[c] != -1) {
+                    MoveArray[row][sq] |= Bit(map[c]);
+                    if (!range[row]) break;
+                    c += dir[row][d];
+                }
+            }
+        }
+    }
+}
+
+void InitRay() {
+    std::memset(Ray, 0, sizeof Ray);
+    for (int a = 0; a < 64; a++)
+        for (int b = 0; b < 64; b++) directions[a][b] = -1;
+    for (int sq = 0; sq < 64; sq++) {
+        int k = 0;
+        for (int row = 3; row <= 4; row++) {
+            for (int d = 0; d < ndir[row]; d++, k++) {
+                for (int c = Cell(sq) + dir[row][d]; map[c] != -1; c += dir[row][d]) {
+                    Ray[sq][k] |= Bit(map[c]);
+                    directions[sq][map[c]] = static_cast<std::int16_t>(k);
+                }
+            }
+        }
+    }
+}
+
+void InitFromToRay() {
+    std::memset(FromToRay, 0, sizeof FromToRay);
+    for (int sq = 0; sq < 64; sq++) {
+        for (int row = 3; row <= 4; row++) {
+            for (int d = 0; d < ndir[row]; d++) {
+                int prev = sq;
+                for (int c = Cell(sq) + dir[row][d]; map[c] != -1; c += dir[row][d]) {
+                    FromToRay[sq][map[c]] = FromToRay[sq][prev] | Bit(map[c]);
+                    prev = map[c];
+                }
+            }
+        }
+    }
+}
+
+void InitRankFileBit() {
+    for (int i = 0; i < 8; i++) {
+        RankBit[i] = 0xFFULL << (56 - 8 * i);
+        FileBit[i] = 0x8080808080808080ULL >> i;
+    }
+}
+
+void InitPassedPawnMask() {
+    for (int sq = 0; sq < 64; sq++) {
+        int f = sq & 7;
+        for (int side = 0; side < 2; side++) {
+            int k = side == SIDE_WHITE ? 7 : 4;
+            BitBoard b = Ray[sq][k];
+            if (f > 0) b |= Ray[sq - 1][k];
+            if (f < 7) b |= Ray[sq + 1][k];
+            PassedPawnMask[side][sq] = b;
+        }
+    }
+}
+
+void InitIsolaniMask() {
+    for (int f = 0; f < 8; f++) {
+        IsolaniMask[f] = 0;
+        if (f > 0) IsolaniMask[f] |= FileBit[f - 1];
+        if (f < 7) IsolaniMask[f] |= FileBit[f + 1];
+    }
+}
+
+void InitSquarePawnMask() {
+    std::memset(SquarePawnMask, 0, sizeof SquarePawnMask);
+    for (int sq = 0; sq < 64; sq++) {
+        int f = sq & 7, r = sq >> 3;
+        for (int side = 0; side < 2; side++) {
+            int n = side == SIDE_WHITE ? 7 - r : r;
+            int lo = f - n < 0 ? 0 : f - n;
+            int hi = f + n > 7 ? 7 : f + n;
+            for (int tf = lo; tf <= hi; tf++) {
+                int t = r * 8 + tf;
+                int end = side == SIDE_WHITE ? 56 + tf : tf;
+                SquarePawnMask[side][sq] |= Bit(t) | FromToRay[t][end];
+            }
+        }
+    }
+    // A pawn on its first rank may advance two squares at once.
+    for (int f = 0; f < 8; f++) {
+        SquarePawnMask[SIDE_WHITE][8 + f] = SquarePawnMask[SIDE_WHITE][16 + f];
+        SquarePawnMask[SIDE_BLACK][48 + f] = SquarePawnMask[SIDE_BLACK][40 + f];
+    }
+}
+
+void InitRotAtak() {
+    for (int sq = 0; sq < 64; sq++) {
+        int len45 = rotated::Diag45Len(sq);
+        int len315 = rotated::Diag315Len(sq);
+        auto rank_bit = [](int t) { return 7 - (t & 7); };
+        auto file_bit = [](int t) { return 7 - (t >> 3); };
+        // Position j along the diagonal, counted from its a1-side / a-file end.
+        auto diag45_bit = [len45](int t) {
+            int f = t & 7, r = t >> 3;
+            return len45 - 1 - (f < r ? f : r);
+        };
+        auto diag315_bit = [len315](int t) {
+            int f = t & 7, s = (t & 7) + (t >> 3);
+            return len315 - 1 - (f - (s > 7 ? s - 7 : 0));
+        };
+        for (int i = 0; i < 256; i++) {
+            Rook00Atak[sq][i] = LineAttack(sq, i, 1, 0, rank_bit);
+            Rook90Atak[sq][i] = LineAttack(sq, i, 0, 1, file_bit);
+            Bishop45Atak[sq][i] = LineAttack(sq, i, 1, 1, diag45_bit);
+            Bishop315Atak[sq][i] = LineAttack(sq, i, 1, -1, diag315_bit);
+        }
+    }
+}
+
+void InitRandomMasks() {
+    const int h1 = 7, g1 = 6, a1 = 0, b1 = 1, h2 = 15, a2 = 8;
+    const int h8 = 63, g8 = 62, a8 = 56, b8 = 57, h7 = 55, a7 = 48;
+    mask_kr_trapped_w[0] = Bit(h2);
+    mask_kr_trapped_w[1] = Bit(h2) | Bit(h1);
+    mask_kr_trapped_w[2] = Bit(h2) | Bit(h1) | Bit(g1);
+    mask_qr_trapped_w[0] = Bit(a2);
+    mask_qr_trapped_w[1] = Bit(a2) | Bit(a1);
+    mask_qr_trapped_w[2] = Bit(a2) | Bit(a1) | Bit(b1);
+    mask_kr_trapped_b[0] = Bit(h7);
+    mask_kr_trapped_b[1] = Bit(h7) | Bit(h8);
+    mask_kr_trapped_b[2] = Bit(h7) | Bit(h8) | Bit(g8);
+    mask_qr_trapped_b[0] = Bit(a7);
+    mask_qr_trapped_b[1] = Bit(a7) | Bit(a8);
+    mask_qr_trapped_b[2] = Bit(a7) | Bit(a8) | Bit(b8);
+}
+
+void InitDistance() {
+    std::memset(DistMap, 0, sizeof DistMap);
+    for (int a = 0; a < 64; a++) {
+        for (int b = a; b < 64; b++) {
+            int df = (a & 7) - (b & 7), dr = (a >> 3) - (b >> 3);
+            if (df < 0) df = -df;
+            if (dr < 0) dr = -dr;
+            distance[a][b] = distance[b][a] = static_cast<std::int16_t>(df > dr ? df : dr);
+            taxicab[a][b] = taxicab[b][a] = static_cast<std::int16_t>(df + dr);
+        }
+    }
+    for (int sq = 0; sq < 64; sq++) {
+        for (int t = 0; t < 64; t++) DistMap[sq][distance[sq][t]] |= Bit(t);
+        for (int d = 1; d < 8; d++) DistMap[sq][d] |= DistMap[sq][d - 1];
+    }
+}
+
+void InitEvalMasks() {
+    const int d4 = 27, e3 = 20, f4 = 29, d5 = 35, e6 = 44, f5 = 37;
+    stonewall[SIDE_WHITE] = Bit(d4) | Bit(e3) | Bit(f4);
+    stonewall[SIDE_BLACK] = Bit(d5) | Bit(e6) | Bit(f5);
+    boxes[0] = Block(2, 2, 5, 5);  // c3-f6
+    boxes[1] = Block(1, 1, 6, 6);  // b2-g7
+    rings[0] = Block(3, 3, 4, 4);  // d4, e4, d5, e5
+    rings[1] = boxes[0] & ~rings[0];
+    rings[2] = boxes[1] & ~boxes[0];
+    rings[3] = ~boxes[1];
+    boardhalf[SIDE_WHITE] = Block(0, 0, 7, 3);
+    boardhalf[SIDE_BLACK] = Block(0, 4, 7, 7);
+    boardside[0] = Block(4, 0, 7, 7);  // king side, files e-h
+    boardside[1] = Block(0, 0, 3, 7);  // queen side, files a-d
+}

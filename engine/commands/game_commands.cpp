@@ -1,0 +1,231 @@
+// Mode switches, game control, time and depth, and the words accepted and
+// ignored.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/board/hash.h"
+#include "engine/board/init.h"
+#include "engine/commands/args.h"
+#include "engine/commands/commands.h"
+#include "engine/movegen/attacks.h"
+#include "engine/movegen/makemove.h"
+#include "engine/search/hashtable.h"
+
+int TCMove;
+float TCTime;
+int TCinc;
+int suddendeath;
+int MoveLimit[2];
+float TimeLimit[2];
+int myrating;
+int opprating;
+unsigned int preanalyze_flags;
+
+namespace {
+
+void SetFlags(unsigned bits) { flags = flags | bits; }
+void ClearFlags(unsigned bits) { flags = flags & ~bits; }
+
+const char* SideName(int side) { return side == SIDE_WHITE ? "White" : "Black"; }
+
+// Handing the move to the other side is refused while the side to move is in
+// check: its king could then be taken, which no later code survives.
+bool CanPassTurn() {
+    int s = board.sideToMove;
+    if (!SqAtakd(board.kingSquare[s], s ^ 1)) return true;
+    std::printf("%s is in check; the side to move stays %s\n", SideName(s), SideName(s));
+    return false;
+}
+
+// Gives the move to `side` without a move, keeping the keys true to the
+// position.
+void GiveMoveTo(int side) {
+    board.sideToMove = static_cast<std::int16_t>(side);
+    board.epSquare = -1;
+    CalcHashKey();
+}
+
+// "white" and "black": the engine takes `engine`, the other side moves.
+void TakeSide(int engine) {
+    int mover = engine ^ 1;
+    if (board.sideToMove != mover && CanPassTurn()) GiveMoveTo(mover);
+    NewPosition();
+    ClearFlags(FLAG_ENGINE_TURN | FLAG_FORCE | FLAG_TIME_UP);
+    computer = engine;
+}
+
+// "null" and "hash": "off" clears the bit, "on" sets it; the state is shown.
+void Toggle(unsigned bit, const char* label) {
+    if (tokeneq(token[1], "off"))
+        ClearFlags(bit);
+    else if (tokeneq(token[1], "on"))
+        SetFlags(bit);
+    std::printf("%s %s\n", label, (flags & bit) ? "on" : "off");
+}
+
+}  // namespace
+
+void cmd_force() { SetFlags(FLAG_FORCE); }
+void cmd_manual() { SetFlags(FLAG_FORCE); }
+void cmd_post() { SetFlags(FLAG_POST); }
+void cmd_nopost() { ClearFlags(FLAG_POST); }
+void cmd_hard() { SetFlags(FLAG_HARD); }
+void cmd_easy() { ClearFlags(FLAG_HARD); }
+void cmd_quit() { SetFlags(FLAG_QUIT); }
+void cmd_activate() { ClearFlags(FLAG_TIME_UP | FLAG_GAME_ENDED); }
+
+void cmd_xboard() {
+    if (tokeneq(token[1], "off"))
+        ClearFlags(FLAG_XBOARD);
+    else
+        SetFlags(FLAG_XBOARD);
+}
+
+void cmd_null() { Toggle(FLAG_USE_NULL, "Null moves"); }
+void cmd_hash() { Toggle(FLAG_USE_HASH, "Hashing"); }
+
+void cmd_analyze() {
+    if (flags & FLAG_ANALYZE) return;
+    preanalyze_flags = flags;
+    SetFlags(FLAG_ANALYZE | FLAG_POST | FLAG_FORCE | FLAG_HARD);
+}
+
+void cmd_exit() {
+    if (flags & FLAG_ANALYZE)
+        flags = preanalyze_flags;
+    else
+        SetFlags(FLAG_QUIT);
+}
+
+void cmd_new() {
+    InitVars();
+    NewPosition();
+    if (!(flags & FLAG_ANALYZE)) ClearFlags(FLAG_FORCE);
+    ClearFlags(FLAG_ENGINE_TURN);
+    myrating = opprating = 0;
+}
+
+void cmd_go() {
+    SetFlags(FLAG_ENGINE_TURN);
+    ClearFlags(FLAG_FORCE | FLAG_TIME_UP | FLAG_GAME_ENDED);
+    computer = board.sideToMove;
+}
+
+void cmd_white() { TakeSide(SIDE_BLACK); }
+void cmd_black() { TakeSide(SIDE_WHITE); }
+
+void cmd_switch() {
+    if (!CanPassTurn()) return;
+    GiveMoveTo(board.sideToMove ^ 1);
+    std::printf("%s to move\n", SideName(board.sideToMove));
+}
+
+void cmd_undo() {
+    if (GameCnt < 0) {
+        xboard_printf("No moves to undo !");
+        return;
+    }
+    UnmakeMove(board.sideToMove, &Game[GameCnt].move);
+    int s = board.sideToMove;
+    MoveLimit[s] += 1;
+    TimeLimit[s] += Game[GameCnt + 1].elapsed;
+}
+
+void cmd_level() {
+    SearchDepth = 0;
+    // "%d %f %d": a field that is missing keeps its value, and so do the
+    // ones after it.
+    const char* p = token[1];
+    int moves = 0, inc = 0;
+    float minutes = 0.0f;
+    if (ReadInt(p, &moves, &p)) {
+        TCMove = moves;
+        if (ReadFloat(p, &minutes, &p)) {
+            // xboard writes the base time as MINUTES:SECONDS.
+            if (*p == ':' && p[1] >= '0' && p[1] <= '9') {
+                int seconds = 0;
+                ReadInt(p + 1, &seconds, &p);
+                minutes += static_cast<float>(seconds) / 60.0f;
+            }
+            TCTime = minutes;
+            if (ReadInt(p, &inc, &p)) TCinc = inc;
+        }
+    }
+    if (TCMove == 0) {
+        TCMove = 35;
+        std::printf("TCMove = %d\n", TCMove);
+        suddendeath = 1;
+    } else {
+        suddendeath = 0;
+    }
+    SetFlags(FLAG_TIME_CONTROL);
+    if (TCTime == 0.0f) {
+        SearchTime = 0.5f * static_cast<float>(TCinc);
+        std::printf("Fischer increment of %d seconds\n", TCinc);
+        return;
+    }
+    int played = (GameCnt + 1) / 2;
+    int left = TCMove - played;
+    // Past the first control the game is in a later period of the same
+    // control; a count of 0 or below would wreck the time budget.
+    if (TCMove > 0 && left <= 0) left = TCMove - played % TCMove;
+    MoveLimit[SIDE_WHITE] = MoveLimit[SIDE_BLACK] = left;
+    TimeLimit[SIDE_WHITE] = TimeLimit[SIDE_BLACK] = 60.0f * TCTime;
+    if (!(flags & FLAG_XBOARD)) {
+        std::printf("Time Control: %d moves in %.2f secs\n", MoveLimit[SIDE_WHITE],
+                    static_cast<double>(TimeLimit[SIDE_WHITE]));
+        std::printf("Fischer increment of %d seconds\n", TCinc);
+    }
+}
+
+void cmd_st() {
+    ReadInt(token[1], &TCinc);
+    suddendeath = 0;
+    SearchTime = 0.9f * static_cast<float>(TCinc);
+    ClearFlags(FLAG_TIME_CONTROL);
+}
+
+void cmd_time() {
+    int centiseconds = 0;
+    ReadInt(token[1], &centiseconds);
+    TimeLimit[board.sideToMove ^ 1] = static_cast<float>(centiseconds) / 100.0f;
+}
+
+void cmd_depth() {
+    int depth = 0;
+    ReadInt(token[1], &depth);
+    SearchDepth = depth;
+    std::printf("Search to a depth of %d\n", SearchDepth);
+}
+
+void cmd_hashsize() {
+    const char* arg = token[1];
+    if (!*arg) {
+        std::printf("Current HashSize is %d slots\n", HashSize);
+        return;
+    }
+    // Digits only, and few enough to fit an int.
+    size_t digits = std::strspn(arg, "0123456789");
+    long long n = digits > 0 && digits <= 10 && !arg[digits] ? std::atoll(arg) : -1;
+    if (n < 0 || n > 2147483647LL) {
+        std::printf("Hashsize out of Range or Invalid\n");
+        return;
+    }
+    CalcHashSize(static_cast<int>(n));
+    InitHashTable();
+    // Fresh tables hold garbage until cleared; the next search must not
+    // read it.
+    TTClear();
+    PTClear();
+}
+
+void cmd_movenow() {}
+void cmd_accepted() {}
+void cmd_computer() {}
+void cmd_draw() {}
+void cmd_otim() {}
+void cmd_random() {}
+void cmd_rejected() {}
+void cmd_usage() {}
+void cmd_variant() {}

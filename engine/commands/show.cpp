@@ -1,0 +1,88 @@
+// The "show" command: diagnostic displays of the engine's state.
+#include <cstdio>
+
+#include "engine/board/board.h"
+#include "engine/commands/commands.h"
+#include "engine/eval/endgame.h"
+#include "engine/eval/eval.h"
+#include "engine/movegen/attacks.h"
+#include "engine/movegen/movegen.h"
+#include "engine/movegen/swap.h"
+#include "engine/records/display.h"
+
+namespace {
+
+// Lists the moves one generator finds at ply 1, filtered or not.
+void ShowGenerated(void (*generate)(int), bool filter) {
+    TreePtr[2] = TreePtr[1];
+    GenCnt = 0;
+    generate(1);
+    if (filter) FilterIllegalMoves(1);
+    ShowMoveList(1);
+    printf("No. of moves generated = %ld\n", static_cast<long>(GenCnt));
+}
+
+// The evaluation term by term for both colours, then the total.
+void ShowEval() {
+    // The terms index tables by the kings' squares.
+    if (PopCount(board.byPiece[SIDE_WHITE][PIECE_KING]) != 1 || PopCount(board.byPiece[SIDE_BLACK][PIECE_KING]) != 1) {
+        printf("Board is wrong!\n");
+        return;
+    }
+    phase = 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
+    GenAtaks();
+    FindPins(&pinned);
+    EvalHung(SIDE_WHITE);
+    EvalHung(SIDE_BLACK);
+    for (int c = SIDE_WHITE; c <= SIDE_BLACK; c++) {
+        const BitBoard* p = board.byPiece[c];
+        pieces[c] = p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
+    }
+    // Both pawn scores first: the piece and king terms read the weak pawns
+    // of the other colour.
+    const int pawnScore[2] = {ScoreP(SIDE_WHITE), ScoreP(SIDE_BLACK)};
+    for (int c = SIDE_WHITE; c <= SIDE_BLACK; c++) {
+        const int n = ScoreN(c);
+        const int b = ScoreB(c);
+        const int r = ScoreR(c);
+        const int q = ScoreQ(c);
+        const int k = ScoreK(c);
+        const int dev = ScoreDev(c);
+        printf("%s:  Mat:%4d/%4d  P:%d  N:%d  B:%d  R:%d  Q:%d  K:%d  Dev:%d  h:%d x:%d\n",
+               c == SIDE_WHITE ? "White" : "Black", board.pieceMaterial[c], board.material[c], pawnScore[c], n, b, r,
+               q, k, dev, hunged[c], ExchCnt[c]);
+    }
+    printf("Phase: %d\t", phase);
+    const int score = EvaluateDraw() ? 0 : Evaluate(-32767, 32767);
+    printf("score = %d\n\n", score);
+}
+
+}  // namespace
+
+void cmd_show() {
+    const char* sub = token[1];
+    if (tokeneq(sub, "board")) {
+        ShowBoard();
+    } else if (tokeneq(sub, "rating")) {
+        printf("My rating = %d\n", myrating);
+        printf("Opponent rating = %d\n", opprating);
+    } else if (tokeneq(sub, "time")) {
+        ShowTime();
+    } else if (tokeneq(sub, "moves")) {
+        ShowGenerated(GenMoves, false);
+    } else if (tokeneq(sub, "escape")) {
+        ShowGenerated(GenCheckEscapes, false);
+    } else if (tokeneq(sub, "noncapture")) {
+        ShowGenerated(GenNonCaptures, true);
+    } else if (tokeneq(sub, "capture")) {
+        ShowGenerated(GenCaptures, true);
+    } else if (tokeneq(sub, "eval") || tokeneq(sub, "score")) {
+        ShowEval();
+    } else if (tokeneq(sub, "game")) {
+        ShowGame();
+    } else if (tokeneq(sub, "pin")) {
+        GenAtaks();
+        FindPins(&pinned);
+        ShowBitBoard(pinned);
+    }
+}

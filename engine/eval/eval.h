@@ -1,0 +1,75 @@
+// Static evaluation: the score of `board` for the side to move, in pawn
+// units of 100, with a two-stage lazy evaluation and a cached pawn score.
+#pragma once
+
+#include "engine/board/board.h"
+#include "engine/search/hashtable.h"  // PawnTab and its counters TotalPawnHashCnt, GoodPawnHashCnt
+
+// Lazy margins, indexed by the side to move at the evaluated node. The search
+// sets both entries to 150 when it starts; Evaluate only raises them.
+extern int lazyscore[2];      // largest second-stage score seen
+extern int maxposnscore[2];   // largest first- plus second-stage score seen
+
+extern int EvalCall;  // evaluations that reached the general case
+extern int EvalCnt;   // evaluations that reached the second stage
+
+// Men other than pawns (kings included) and pawns at the root of the search;
+// set by the search, read by the trade-down rule.
+extern std::int16_t RootPieces;
+extern std::int16_t RootPawns;
+
+// Per colour: passed and weak (backward or isolated) pawns as the last
+// ScoreP of that colour found them.
+extern BitBoard passed[2];
+extern BitBoard weaked[2];
+
+// Value of a passed pawn by colour and rank index (0 = rank 1).
+extern const int Passed[2][8];
+// Centralisation of a king, by square.
+extern const int EndingKing[64];
+
+// Square sets seen from each colour.
+extern const BitBoard brank7[2];  // rank 7 for white, rank 2 for black
+extern const BitBoard brank8[2];  // rank 8 for white, rank 1 for black
+extern const BitBoard WHITESQUARES;  // light squares (rank + file odd: b1, a2, ...)
+extern const BitBoard BLACKSQUARES;  // dark squares (a1, h8, ...)
+
+// Score of the current position for the side to move, searched with the
+// window (alpha, beta). Outside the window it may return a bound only
+// (material, or material plus the first stage). Writes phase and pieces
+// when it reaches the general case, the margins, counters, pinned, Ataks and
+// the pawn table. Needs the tables of start-up and a valid board.
+int Evaluate(int alpha, int beta);
+
+// Pawn score of colour side, in its favour. Writes passed[side],
+// weaked[side], the pawn table and its counters. Reads phase, pieces and
+// computerplays, so Evaluate's general case must have set them.
+int ScoreP(int side);
+
+// Piece scorers of the second stage, in favour of side. Need GenAtaks,
+// FindPins(&pinned) and both ScoreP calls to have run.
+int ScoreN(int side);
+int ScoreB(int side);
+int ScoreR(int side);
+int ScoreQ(int side);
+
+// King placement and safety of side. Reads phase and weaked[other side].
+int ScoreK(int side);
+
+// Development and early moves of side (0 or below).
+int ScoreDev(int side);
+
+// -250 for each bishop of side shut in on a7/h7 (a2/h2 for black) that
+// would lose material taking its way out; 0, -250 or -500.
+int BishopTrapped(int side);
+
+// Score from colour side's view of a position where colour loser has a bare
+// king and the other colour no pawns.
+int LoneKing(int side, int loser);
+
+// King, bishop and knight against king, from colour side's view.
+int ScoreKBNK(int side, int loser);
+
+// 30 when two rooks or queens of side stand on its 7th rank with the enemy
+// king on its 8th or an enemy pawn on its 7th; else 0.
+int DoubleQR7(int side);

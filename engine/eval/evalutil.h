@@ -1,0 +1,62 @@
+// Helpers shared by the evaluation's source files.
+#pragma once
+
+#include "engine/board/board.h"
+#include "engine/board/tables.h"
+
+namespace evalutil {
+
+// One-square set, usable where BitPosArray is not built yet (constant tables).
+constexpr BitBoard Sq(int sq) { return BitBoard{1} << (63 - sq); }
+
+// All squares whose rank index lies in [r0, r1].
+constexpr BitBoard Ranks(int r0, int r1) {
+    BitBoard b = 0;
+    for (int sq = r0 * 8; sq < (r1 + 1) * 8; sq++) b |= Sq(sq);
+    return b;
+}
+
+// Number of squares in the set. Without a population-count instruction the
+// compiler's builtin is a library call several times slower than this.
+inline int Count(BitBoard b) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return PopCount(b);
+#else
+    b = b - ((b >> 1) & 0x5555555555555555ULL);
+    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
+// Counting for sets of a few squares at most: one step per member.
+inline int FewCount(BitBoard b) {
+    int n = 0;
+    for (; b; b &= b - 1) n++;
+    return n;
+}
+
+// Two or more squares / exactly one square.
+inline bool Several(BitBoard b) { return (b & (b - 1)) != 0; }
+inline bool Single(BitBoard b) { return b && !Several(b); }
+
+// Activity of a man attacking the set X: 4 points per square, one more for
+// each of the centre block, the squares near the enemy king and those near
+// its own king that hold the square. The per-square weight 1..4 is kept as
+// three bit planes, so a set costs three counts instead of four.
+struct ActivityWeights {
+    BitBoard w1, w2, w4;
+};
+
+inline ActivityWeights Weights(BitBoard nearEnemyKing, BitBoard nearOwnKing) {
+    const BitBoard a = boxes[0], b = nearEnemyKing, c = nearOwnKing;
+    const BitBoard odd = a ^ b ^ c;                       // low bit of a + b + c
+    const BitBoard two = (a & b) | (a & c) | (b & c);     // high bit
+    return {~odd, two ^ odd, two & odd};                  // bits of 1 + a + b + c
+}
+
+inline int Activity(BitBoard X, const ActivityWeights& w) {
+    return 4 * (Count(X & w.w1) + 2 * Count(X & w.w2) + 4 * Count(X & w.w4));
+}
+
+}  // namespace evalutil

@@ -1,0 +1,149 @@
+// King safety in the middlegame (shelter, open files, castling, pressure on
+// the king's quarter) and king activity in the endgame.
+#include <algorithm>
+
+#include "engine/board/tables.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/evalutil.h"
+
+using evalutil::Count;
+using evalutil::FewCount;
+using evalutil::Activity;
+using evalutil::Sq;
+
+namespace {
+
+// Middlegame king placement, rank 1 first.
+constexpr int KingSq[64] = {
+    24, 24, 24, 16, 16, 0,  32, 32,  // rank 1
+    24, 20, 16, 12, 12, 16, 20, 24,  // rank 2
+    16, 12, 8,  4,  4,  8,  12, 16,  // rank 3
+    12, 8,  4,  0,  0,  4,  8,  12,  // rank 4
+    12, 8,  4,  0,  0,  4,  8,  12,  // rank 5
+    16, 12, 8,  4,  4,  8,  12, 16,  // rank 6
+    24, 20, 16, 12, 12, 16, 20, 24,  // rank 7
+    24, 24, 24, 16, 16, 0,  32, 32,  // rank 8
+};
+
+// Shelter by number of covering pawns.
+constexpr int pawncover[9] = {-60, -30, 0, 5, 30, 30, 30, 30, 30};
+// Eighths of the middlegame score kept, by phase.
+constexpr int factor[9] = {7, 8, 8, 7, 6, 5, 4, 2, 0};
+
+// The three pawns in front of each wing, per colour: [side][0] king side
+// (f, g, h), [side][1] queen side (a, b, c).
+constexpr BitBoard wingPawns[2][2] = {{Sq(13) | Sq(14) | Sq(15), Sq(8) | Sq(9) | Sq(10)},
+                                      {Sq(53) | Sq(54) | Sq(55), Sq(48) | Sq(49) | Sq(50)}};
+
+// A king on its first rank with every flight square on the second rank taken
+// by its own pawns.
+int BackRank(int s, int k, BitBoard ownPawns) {
+    if (phase <= 3 || RANK(k) != rank8[s ^ 1]) return 0;
+    const BitBoard flight = MoveArray[PIECE_KING][k] & RankBit[rank7[s ^ 1]];
+    return (flight & ownPawns) == flight ? -40 : 0;
+}
+
+int Endgame(int s, int k) {
+    const int x = s ^ 1;
+    const BitBoard steps = MoveArray[PIECE_KING][k];
+    int S = EndingKing[k] + Activity(steps, evalutil::Weights(DistMap[board.kingSquare[x]][2], DistMap[k][2]));
+
+    // Close to the pawns: in front of white ones, on black ones.
+    for (BitBoard b = board.byPiece[SIDE_WHITE][PIECE_PAWN]; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        S += 5 - 10 * distance[k][std::min(sq + 8, 63)];
+    }
+    for (BitBoard b = board.byPiece[SIDE_BLACK][PIECE_PAWN]; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        S += 5 - distance[k][sq];
+    }
+    if (steps & weaked[x]) S += 4;
+    return S + BackRank(s, k, board.byPiece[s][PIECE_PAWN]);
+}
+
+}  // namespace
+
+int ScoreK(int side) {
+    const int s = side;
+    const int x = s ^ 1;
+    const int k = board.kingSquare[s];
+    if (phase > 5) return Endgame(s, k);
+
+    const int kf = ROW(k);
+    const int kr = RANK(k);
+    const int xkf = ROW(board.kingSquare[x]);
+    const BitBoard P = board.byPiece[s][PIECE_PAWN];
+    const BitBoard E = board.byPiece[x][PIECE_PAWN];
+    const bool white = s == SIDE_WHITE;
+
+    // Pawn cover on the rank in front of the king.
+    const int front = white ? kr + 1 : kr - 1;
+    const int cover = (front >= 0 && front <= 7) ? FewCount(P & MoveArray[PIECE_KING][k] & RankBit[front]) : 0;
+    int S = (KingSq[k] * (6 - phase) + EndingKing[k] * phase) / 6 + pawncover[cover];
+
+    // Castling prospects: the cover of the wing the king can still go to.
+    if (!board.hasCastled[s]) {
+        const int home = white ? 4 : 60;
+        if (k == home && Mvboard[home] == 0) {
+            const BitBoard rooks = board.byPiece[s][PIECE_ROOK];
+            int c2 = -1;
+            if ((rooks & BitPosArray[home + 3]) && Mvboard[home + 3] == 0) c2 = FewCount(P & wingPawns[s][0]);
+            if ((rooks & BitPosArray[home - 4]) && Mvboard[home - 4] == 0) c2 = FewCount(P & wingPawns[s][1]);
+            if (c2 >= 0) S += pawncover[c2];
+        }
+    }
+
+    if (s == computer && kf >= 5 && !(P & FileBit[6]) && cboard[white ? 13 : 53] == PIECE_PAWN) S -= 30;
+
+    // Open and half-open files at and beside the king.
+    const int nextFile = (kf == 0 || kf >= 4) && kf != 7 ? kf + 1 : kf - 1;
+    for (const int f : {kf, nextFile}) {
+        if (!(P & FileBit[f])) S -= 10;
+        if (!(E & FileBit[f])) S -= 6;
+    }
+
+    // Holes in the pawn chain of a castled king.
+    if (board.hasCastled[s]) {
+        if (kf >= 5 && (P & wingPawns[s][0]) != wingPawns[s][0]) S -= 20;
+        if (kf <= 3 && (P & wingPawns[s][1]) != wingPawns[s][1]) S -= 20;
+    }
+
+    if (s == computer) {
+        const BitBoard* foe = board.byPiece[x];
+        if (kf >= 4 && foe[PIECE_QUEEN] && foe[PIECE_ROOK] && !((P | E) & FileBit[7])) S -= 600;
+        const BitBoard rooks = board.byPiece[s][PIECE_ROOK];
+        if (kf >= 5) {
+            const BitBoard shut = white ? mask_kr_trapped_w[7 - kf] : mask_kr_trapped_b[7 - kf];
+            if (rooks & shut) S -= 10;
+        } else if (kf <= 2) {
+            const BitBoard shut = white ? mask_qr_trapped_w[kf] : mask_qr_trapped_b[kf];
+            if (rooks & shut) S -= 10;
+        }
+    }
+
+    // Opposite castling: a pawn on g3/b3 (g6/b6) gives the enemy's storm a hook.
+    if (kf >= 5 && xkf <= 2) {
+        const BitBoard hook = white ? Sq(22) : Sq(46);
+        const BitBoard storm = Sq(29) | Sq(31) | Sq(37) | Sq(39);  // f4, h4, f5, h5
+        if ((P & hook) && (E & storm)) S -= 13;
+    } else if (kf <= 3 && xkf >= 5) {
+        const BitBoard hook = white ? Sq(17) : Sq(41);
+        const BitBoard storm = Sq(24) | Sq(26) | Sq(32) | Sq(34);  // a4, c4, a5, c5
+        if ((P & hook) && (E & storm)) S -= 13;
+    }
+
+    // Enemy men in the king's quarter outnumbering its defenders.
+    const BitBoard zone = boardhalf[s] & boardside[kf <= 3 ? 1 : 0];
+    const BitBoard intruders = board.bySide[x] & zone;
+    if (intruders) {
+        const int A = Count(intruders);
+        const int D = Count(pieces[s] & zone);
+        if (D < A) S -= 50 * (A - D);
+    }
+
+    // Material beyond the start's (promotions) gives a negative phase.
+    S = factor[std::max(phase, 0)] * S / 8;
+    return S + BackRank(s, k, P);
+}

@@ -1,0 +1,217 @@
+// Piece terms: activity, outposts, files and ranks of the knights, bishops,
+// rooks and queens; development; bishops trapped on the a- and h-files.
+#include "engine/board/tables.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/evalutil.h"
+#include "engine/movegen/attacks.h"
+#include "engine/movegen/swap.h"
+
+using evalutil::FewCount;
+using evalutil::Several;
+using evalutil::Single;
+using evalutil::Activity;
+using evalutil::Sq;
+
+namespace {
+
+struct OutpostTable {
+    int v[2][64];
+};
+constexpr OutpostTable MakeOutpost() {
+    OutpostTable t{};
+    // White: c4-f4, b5-g5, c6-f6, d7, e7; black the mirror image.
+    for (int sq = 26; sq <= 29; sq++) t.v[SIDE_WHITE][sq] = 1;
+    for (int sq = 33; sq <= 38; sq++) t.v[SIDE_WHITE][sq] = 1;
+    for (int sq = 42; sq <= 45; sq++) t.v[SIDE_WHITE][sq] = 1;
+    t.v[SIDE_WHITE][51] = t.v[SIDE_WHITE][52] = 1;
+    for (int sq = 0; sq < 64; sq++) t.v[SIDE_BLACK][sq] = t.v[SIDE_WHITE][sq ^ 56];
+    return t;
+}
+constexpr OutpostTable Outpost = MakeOutpost();
+
+// Starting squares of the knights and bishops.
+constexpr BitBoard nn[2] = {Sq(1) | Sq(6), Sq(57) | Sq(62)};
+constexpr BitBoard bb[2] = {Sq(2) | Sq(5), Sq(58) | Sq(61)};
+
+// What every piece scorer of one colour needs about the position.
+struct Sides {
+    int s, x;
+    BitBoard ownPawns, enemyPawns;
+    evalutil::ActivityWeights weights;
+    BitBoard enemyWeak;
+};
+
+inline Sides Look(int s) {
+    const int x = s ^ 1;
+    return {s,
+            x,
+            board.byPiece[s][PIECE_PAWN],
+            board.byPiece[x][PIECE_PAWN],
+            evalutil::Weights(DistMap[board.kingSquare[x]][2], DistMap[board.kingSquare[s]][2]),
+            weaked[x]};
+}
+
+// The attacks seeing through own sliders of the same line differ from the
+// plain ones only when a plain attack lands on such a slider, which is rare:
+// take the plain set, and the x-ray walk only then.
+inline BitBoard XrayAttacks(int sq, int s, BitBoard plain, BitBoard seeThrough) {
+    return (plain & seeThrough) ? AttackXFrom(sq, s) : plain;
+}
+
+// Outpost bonus for a minor piece: the square is an outpost and no enemy pawn
+// on a neighbouring file can ever chase the piece away.
+inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
+    if (!Outpost.v[v.s][sq] || (v.enemyPawns & PassedPawnMask[v.s][sq] & IsolaniMask[ROW(sq)])) return 0;
+    return (v.ownPawns & MoveArray[ptype[v.x]][sq]) ? defended : plain;
+}
+
+}  // namespace
+
+int ScoreN(int side) {
+    const BitBoard N = board.byPiece[side][PIECE_KNIGHT];
+    if (!N) return 0;
+    const Sides v = Look(side);
+    int score = -30 * FewCount(N & pinned);
+    for (BitBoard b = N; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        const BitBoard X = MoveArray[PIECE_KNIGHT][sq];  // a knight sees through nothing
+        score += Activity(X, v.weights);
+        if (rings[3] & BitPosArray[sq]) score -= 13;
+        score += OutpostBonus(v, sq, 10, 20);
+        if (X & v.enemyWeak) score += 2;
+    }
+    return score;
+}
+
+int ScoreB(int side) {
+    const BitBoard B = board.byPiece[side][PIECE_BISHOP];
+    if (!B) return 0;
+    const Sides v = Look(side);
+    const int k = board.kingSquare[side];
+    const BitBoard seeThrough = B | board.byPiece[side][PIECE_QUEEN];
+    int score = -30 * FewCount(B & pinned);
+    for (BitBoard b = B; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        const BitBoard plain = BishopAttacks(sq);
+        score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
+        score += OutpostBonus(v, sq, 8, 16);
+        // Fianchetto in front of the castled king.
+        if (side == SIDE_WHITE) {
+            if ((sq == 14 && k >= 5 && k <= 7) || (sq == 9 && k <= 2)) score += 8;
+        } else if ((sq == 54 && k >= 61) || (sq == 49 && k >= 56 && k <= 58)) {
+            score += 8;
+        }
+        if (plain & v.enemyWeak) score += 2;
+    }
+    if (Several(B)) score += 18;
+    return score;
+}
+
+int ScoreR(int side) {
+    const BitBoard R = board.byPiece[side][PIECE_ROOK];
+    if (!R) return 0;
+    const Sides v = Look(side);
+    const int kx = board.kingSquare[v.x];
+    const BitBoard whitePassed = passed[SIDE_WHITE];
+    const BitBoard blackPassed = passed[SIDE_BLACK];
+    const BitBoard seeThrough = R | board.byPiece[side][PIECE_QUEEN];
+    int score = -50 * FewCount(R & pinned);
+    for (BitBoard b = R; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        const int f = ROW(sq);
+        const BitBoard file = FileBit[f];
+        const BitBoard plain = RookAttacks(sq);
+        score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
+
+        if (phase < 7 && !(v.ownPawns & file)) {
+            if (f == 5 && ROW(kx) >= 4) score += 40;
+            score += (v.enemyPawns & file) ? 5 : 11;
+        }
+
+        // Behind a passed pawn is good, in front of it bad (either colour's).
+        if (phase > 6 && (whitePassed & file & boardhalf[SIDE_BLACK])) {
+            if (Single(whitePassed & Ray[sq][7]))
+                score += 6;
+            else if (whitePassed & Ray[sq][4])
+                score -= 10;
+        }
+        if (blackPassed & file & boardhalf[SIDE_WHITE]) {
+            if (Single(blackPassed & Ray[sq][4]))
+                score += 6;
+            else if (blackPassed & Ray[sq][7])
+                score -= 10;
+        }
+
+        if (plain & v.enemyWeak) score += 2;
+        if (RANK(sq) == rank7[side] && (RANK(kx) == rank8[side] || (v.enemyPawns & RankBit[RANK(sq)])))
+            score += 30;
+    }
+    return score;
+}
+
+int ScoreQ(int side) {
+    const BitBoard Q = board.byPiece[side][PIECE_QUEEN];
+    if (!Q) return side == computer ? -25 : 0;
+    const Sides v = Look(side);
+    const int kx = board.kingSquare[v.x];
+    const BitBoard* own = board.byPiece[side];
+    const BitBoard diagonal = own[PIECE_BISHOP] | Q;
+    const BitBoard straight = own[PIECE_ROOK] | Q;
+    int score = -90 * FewCount(Q & pinned);
+    for (BitBoard b = Q; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        const BitBoard diag = BishopAttacks(sq);
+        const BitBoard line = RookAttacks(sq);
+        const bool xray = (diag & diagonal) || (line & straight);
+        score += Activity(xray ? AttackXFrom(sq, side) : (diag | line), v.weights);
+        if (distance[sq][kx] < 3) score += 12;
+        if ((diag | line) & v.enemyWeak) score += 2;
+    }
+    return score;
+}
+
+int ScoreDev(int side) {
+    const BitBoard* mine = board.byPiece[side];
+    int score = -8 * (FewCount(mine[PIECE_KNIGHT] & nn[side]) + FewCount(mine[PIECE_BISHOP] & bb[side]));
+    if (board.hasCastled[side] || GameCnt >= 38) return score;
+
+    score -= Mvboard[board.kingSquare[side]] > 0 ? 28 : 8;
+    for (BitBoard b = mine[PIECE_ROOK]; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        if (Mvboard[sq] > 0) score -= 20;
+    }
+    if (mine[PIECE_QUEEN] && Mvboard[FirstSquare(mine[PIECE_QUEEN])] > 0) score -= 40;
+    for (BitBoard b = mine[PIECE_KNIGHT] | mine[PIECE_BISHOP]; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        if (Mvboard[sq] >= 2) score -= 7;
+    }
+    // Wing pawns should stay put; centre pawns may take one step. A pawn on
+    // its own second rank has never moved.
+    constexpr BitBoard wings = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
+    for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b;) {
+        const int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        if (Mvboard[sq] >= ((wings & BitPosArray[sq]) ? 1 : 2)) score -= 6;
+    }
+    return score;
+}
+
+int BishopTrapped(int side) {
+    const BitBoard B = board.byPiece[side][PIECE_BISHOP];
+    if (!B) return 0;
+    const BitBoard enemyPawns = board.byPiece[side ^ 1][PIECE_PAWN];
+    // Bishop square and the pawn it would have to take to get out.
+    static constexpr int trap[2][2][2] = {{{48, 41}, {55, 46}},  // a7xb6, h7xg6
+                                          {{8, 17}, {15, 22}}};  // a2xb3, h2xg3
+    int score = 0;
+    for (const auto& t : trap[side]) {
+        if ((B & Sq(t[0])) && (enemyPawns & Sq(t[1])) && SwapOff(MOVE(t[0], t[1])) < 0) score -= 250;
+    }
+    return score;
+}

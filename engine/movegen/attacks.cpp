@@ -1,0 +1,185 @@
+#include "engine/movegen/attacks.h"
+
+BitBoard Ataks[2][7];
+BitBoard pinned;
+
+namespace {
+
+// Nearest member of a set lying on one ray from a square: the lowest square
+// when the ray runs upward in square order, else the highest.
+inline int Nearest(BitBoard b, bool upward) { return upward ? FirstSquare(b) : 63 - __builtin_ctzll(b); }
+
+// Direct pawn, knight and king attackers of sq among s's men.
+inline BitBoard ShortAttackers(int sq, int s) {
+    const BitBoard* p = board.byPiece[s];
+    return (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) | (p[PIECE_KING] & MoveArray[PIECE_KING][sq]) |
+           (p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq]);
+}
+
+// Attacks of a slider on sq along the directions lo..hi, seeing through
+// the men in clear.
+BitBoard RaysThrough(int sq, int lo, int hi, BitBoard clear) {
+    BitBoard a = 0;
+    for (int k = lo; k <= hi; k++) {
+        BitBoard b = board.occupied & Ray[sq][k] & ~clear;
+        if (b == 0) {
+            a |= Ray[sq][k];
+        } else {
+            // Directions 0, 1, 4 and 5 run toward lower square numbers.
+            bool upward = !(k == 0 || k == 1 || k == 4 || k == 5);
+            a |= FromToRay[sq][Nearest(b, upward)];
+        }
+    }
+    return a;
+}
+
+}  // namespace
+
+BitBoard AttackTo(int sq, int s) {
+    const BitBoard* p = board.byPiece[s];
+    // One line lookup per slider type replaces walking the candidates: the
+    // first man on each line is exactly the candidate with a free path.
+    BitBoard a = ShortAttackers(sq, s);
+    BitBoard diag = p[PIECE_BISHOP] | p[PIECE_QUEEN];
+    if (diag & MoveArray[PIECE_BISHOP][sq]) a |= diag & BishopAttacks(sq);
+    BitBoard straight = p[PIECE_ROOK] | p[PIECE_QUEEN];
+    if (straight & MoveArray[PIECE_ROOK][sq]) a |= straight & RookAttacks(sq);
+    return a;
+}
+
+BitBoard AttackXTo(int sq, int s) {
+    const BitBoard* p = board.byPiece[s];
+    const BitBoard* o = board.byPiece[s ^ 1];
+    BitBoard pawns = p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq];
+    BitBoard a = (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) | (p[PIECE_KING] & MoveArray[PIECE_KING][sq]);
+
+    BitBoard clear = p[PIECE_BISHOP] | p[PIECE_QUEEN] | o[PIECE_BISHOP] | o[PIECE_QUEEN] | pawns;
+    BitBoard c = pawns | ((p[PIECE_BISHOP] | p[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][sq]);
+    while (c) {
+        int t = FirstSquare(c);
+        c &= NotBitPosArray[t];
+        if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0) a |= BitPosArray[t];
+    }
+
+    clear = p[PIECE_ROOK] | p[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_QUEEN];
+    c = (p[PIECE_ROOK] | p[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][sq];
+    while (c) {
+        int t = FirstSquare(c);
+        c &= NotBitPosArray[t];
+        if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0) a |= BitPosArray[t];
+    }
+    return a;
+}
+
+int SqAtakd(int sq, int s) {
+    const BitBoard* p = board.byPiece[s];
+    if (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) return 1;
+    if (p[PIECE_KING] & MoveArray[PIECE_KING][sq]) return 1;
+    if (p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq]) return 1;
+    BitBoard diag = (p[PIECE_BISHOP] | p[PIECE_QUEEN]);
+    if ((diag & MoveArray[PIECE_BISHOP][sq]) && (diag & BishopAttacks(sq))) return 1;
+    BitBoard straight = (p[PIECE_ROOK] | p[PIECE_QUEEN]);
+    if ((straight & MoveArray[PIECE_ROOK][sq]) && (straight & RookAttacks(sq))) return 1;
+    return 0;
+}
+
+int PinnedOnKing(int sq, int s) {
+    int k = board.kingSquare[s];
+    int d = directions[k][sq];
+    if (d == -1) return 0;
+    if (board.occupied & FromToRay[k][sq] & NotBitPosArray[sq]) return 0;
+    BitBoard beyond = board.occupied & (Ray[k][d] & ~FromToRay[k][sq]);
+    if (beyond == 0) return 0;
+    int t = Nearest(beyond, k < sq);
+    const BitBoard* o = board.byPiece[s ^ 1];
+    BitBoard bit = BitPosArray[t];
+    if (o[PIECE_QUEEN] & bit) return 1;
+    if (d <= 3) return (o[PIECE_BISHOP] & bit) != 0;
+    return (o[PIECE_ROOK] & bit) != 0;
+}
+
+BitBoard AttackXFrom(int sq, int s) {
+    const BitBoard* p = board.byPiece[s];
+    switch (cboard[sq]) {
+    case PIECE_PAWN:
+        return MoveArray[ptype[s]][sq];
+    case PIECE_KNIGHT:
+        return MoveArray[PIECE_KNIGHT][sq];
+    case PIECE_KING:
+        return MoveArray[PIECE_KING][sq];
+    case PIECE_BISHOP:
+        return RaysThrough(sq, 0, 3, p[PIECE_BISHOP] | p[PIECE_QUEEN]);
+    case PIECE_ROOK:
+        return RaysThrough(sq, 4, 7, p[PIECE_ROOK] | p[PIECE_QUEEN]);
+    case PIECE_QUEEN:
+        return RaysThrough(sq, 0, 3, p[PIECE_BISHOP] | p[PIECE_QUEEN]) |
+               RaysThrough(sq, 4, 7, p[PIECE_ROOK] | p[PIECE_QUEEN]);
+    default:
+        return 0;
+    }
+}
+
+void GenAtaks() {
+    for (int s = SIDE_WHITE; s <= SIDE_BLACK; s++) {
+        BitBoard* a = Ataks[s];
+        const BitBoard* p = board.byPiece[s];
+        for (int k = 0; k < 7; k++) a[k] = 0;
+        for (BitBoard b = p[PIECE_KNIGHT]; b; b &= b - 1) a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][63 - __builtin_ctzll(b)];
+        for (BitBoard b = p[PIECE_BISHOP]; b; b &= b - 1) a[PIECE_BISHOP] |= BishopAttacks(63 - __builtin_ctzll(b));
+        for (BitBoard b = p[PIECE_ROOK]; b; b &= b - 1) a[PIECE_ROOK] |= RookAttacks(63 - __builtin_ctzll(b));
+        for (BitBoard b = p[PIECE_QUEEN]; b; b &= b - 1) a[PIECE_QUEEN] |= QueenAttacks(63 - __builtin_ctzll(b));
+        for (BitBoard b = p[PIECE_KING]; b; b &= b - 1) a[PIECE_KING] |= MoveArray[PIECE_KING][63 - __builtin_ctzll(b)];
+        BitBoard pawns = p[PIECE_PAWN];
+        if (s == SIDE_WHITE)
+            a[PIECE_PAWN] = ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);
+        else
+            a[PIECE_PAWN] = ((pawns & ~FileBit[7]) << 7) | ((pawns & ~FileBit[0]) << 9);
+        a[0] = a[1] | a[2] | a[3] | a[4] | a[5] | a[6];
+    }
+}
+
+void FindPins(BitBoard* out) {
+    BitBoard pins = 0;
+    for (int s = SIDE_WHITE; s <= SIDE_BLACK; s++) {
+        int x = s ^ 1;
+        const BitBoard* p = board.byPiece[s];
+        const BitBoard* o = board.byPiece[x];
+        BitBoard loose = ~Ataks[x][0];  // x's men nobody of x defends
+        for (int kind = PIECE_BISHOP; kind <= PIECE_QUEEN; kind++) {
+            BitBoard targets;
+            if (kind == PIECE_BISHOP)
+                targets = o[PIECE_ROOK] | o[PIECE_QUEEN] | o[PIECE_KING] | ((o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+            else if (kind == PIECE_ROOK)
+                targets = o[PIECE_QUEEN] | o[PIECE_KING] |
+                          ((o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+            else
+                targets = o[PIECE_KING] |
+                          ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+            for (BitBoard sl = p[kind]; sl; ) {
+                int a = FirstSquare(sl);
+                sl &= NotBitPosArray[a];
+                for (BitBoard t = targets & MoveArray[kind][a]; t; ) {
+                    int ts = FirstSquare(t);
+                    t &= NotBitPosArray[ts];
+                    BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
+                    if ((between & board.bySide[x]) && PopCount(between) == 1) pins |= between;
+                }
+            }
+        }
+    }
+    *out = pins;
+}
+
+int MateScan(int s) {
+    int x = s ^ 1;
+    if (board.byPiece[x][PIECE_QUEEN] == 0) return 0;
+    int q = FirstSquare(board.byPiece[x][PIECE_QUEEN]);
+    int k = board.kingSquare[s];
+    BitBoard kingBit = board.byPiece[s][PIECE_KING];
+    for (BitBoard t = QueenAttacks(q) & MoveArray[PIECE_KING][k]; t; ) {
+        int ts = FirstSquare(t);
+        t &= NotBitPosArray[ts];
+        if (AttackTo(ts, s) == kingBit && AttackXTo(ts, x) != board.byPiece[x][PIECE_QUEEN]) return 1;
+    }
+    return 0;
+}

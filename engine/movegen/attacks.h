@@ -1,0 +1,58 @@
+// Attack and pin queries on the current board. None of these change the
+// position.
+#pragma once
+
+#include "engine/board/board.h"
+#include "engine/board/tables.h"
+
+// Squares a bishop on sq attacks with the current occupancy, up to and
+// including the first occupied square in each direction.
+inline BitBoard BishopAttacks(int sq) {
+    return Bishop45Atak[sq][(board.occupied45 >> Shift45[sq]) & Mask45[sq]] |
+           Bishop315Atak[sq][(board.occupied315 >> Shift315[sq]) & Mask315[sq]];
+}
+
+// Squares a rook on sq attacks with the current occupancy.
+inline BitBoard RookAttacks(int sq) {
+    return Rook00Atak[sq][(board.occupied >> Shift00[sq]) & 255] |
+           Rook90Atak[sq][(board.occupied90 >> Shift90[sq]) & 255];
+}
+
+// Squares a queen on sq attacks with the current occupancy.
+inline BitBoard QueenAttacks(int sq) { return BishopAttacks(sq) | RookAttacks(sq); }
+
+// Ataks[s][p]: squares attacked by s's pieces of kind p, own men included;
+// Ataks[s][0] is the union. Filled by GenAtaks.
+extern BitBoard Ataks[2][7];
+// Men of either side that alone shield a more valuable or undefended man
+// (or the king) from an enemy slider; filled by FindPins(pinned).
+extern BitBoard pinned;
+
+// Pieces of side s that attack sq directly.
+BitBoard AttackTo(int sq, int s);
+
+// Pieces of side s that attack sq directly or through sliders of the same
+// line type (and, on diagonals, through s's own attacking pawns).
+BitBoard AttackXTo(int sq, int s);
+
+// 1 if side s attacks sq, else 0. Cheap kinds are tested first.
+int SqAtakd(int sq, int s);
+
+// 1 if the man on sq, taken as a man of s, is pinned to s's king by an enemy
+// slider, else 0.
+int PinnedOnKing(int sq, int s);
+
+// Squares the man on sq (of side s) attacks, seeing through s's own sliders
+// of the same line type. Empty for an empty square.
+BitBoard AttackXFrom(int sq, int s);
+
+// Fills Ataks for both sides.
+void GenAtaks();
+
+// Writes the set of shielding men of both sides to *out. GenAtaks must
+// have run on this position.
+void FindPins(BitBoard* out);
+
+// 1 if the other side's queen can give a supported contact check to the
+// king of s, else 0.
+int MateScan(int s);

@@ -1,0 +1,283 @@
+#include "engine/movegen/makemove.h"
+
+#include <array>
+
+#include "engine/board/hash.h"
+#include "engine/board/tables.h"
+
+namespace {
+
+// A square's bit in each of the three rotated layouts.
+struct RotBits {
+    BitBoard r90, r45, r315;
+};
+
+constexpr std::array<RotBits, 64> rot = [] {
+    std::array<RotBits, 64> t{};
+    for (int i = 0; i < 64; i++)
+        t[i] = {BitBoard(1) << (63 - r90[i]), BitBoard(1) << (63 - r45[i]), BitBoard(1) << (63 - r315[i])};
+    return t;
+}();
+
+inline BitBoard Bit(int sq) { return BitBoard(1) << (63 - sq); }
+
+// Flips sq in the three rotated boards.
+inline void FlipRotated(int sq) {
+    board.occupied90 ^= rot[sq].r90;
+    board.occupied45 ^= rot[sq].r45;
+    board.occupied315 ^= rot[sq].r315;
+}
+
+// Moves a man of side s and kind p from a to b (b empty) in the piece,
+// side and rotated boards.
+inline void Shift(int s, int p, int a, int b) {
+    BitBoard ab = Bit(a) | Bit(b);
+    board.byPiece[s][p] ^= ab;
+    board.bySide[s] ^= ab;
+    board.occupied ^= ab;
+    FlipRotated(a);
+    FlipRotated(b);
+}
+
+// Each side's rook corners and the castling rights they carry.
+struct CastleSide {
+    int shortCorner, longCorner;
+    unsigned shortRight, longRight;
+};
+constexpr CastleSide castleSide[2] = {
+    {7, 0, CASTLE_WHITE_SHORT, CASTLE_WHITE_LONG},
+    {63, 56, CASTLE_BLACK_SHORT, CASTLE_BLACK_LONG},
+};
+
+// The rook's squares of a castling move, from the king's destination.
+inline void CastleRook(int kingTo, int* from, int* to) {
+    if (kingTo & 4) {
+        *from = kingTo + 1;
+        *to = kingTo - 1;
+    } else {
+        *from = kingTo - 2;
+        *to = kingTo + 1;
+    }
+}
+
+}  // namespace
+
+// bySide and occupied are kept in step square by square, which gives what
+// UpdateFriends would compute from byPiece at a fraction of the cost.
+void MakeMove(int s, int* m) {
+    int move = *m;
+    int from = FROMSQ(move), to = TOSQ(move);
+    int x = s ^ 1;
+    int p = cboard[from];
+    int c = cboard[to];
+    int oldEp = board.epSquare;
+
+    GameEntry& g = Game[++GameCnt];
+    g.epSquare = static_cast<std::int16_t>(oldEp);
+    g.castleRights = board.castleRights;
+    g.fiftyBase = static_cast<std::int16_t>(Game50);
+    g.savedMoveCount = static_cast<std::int16_t>(Mvboard[to]);
+    g.hashKey = HashKey;
+    g.pawnHashKey = PawnHashKey;
+    g.comment = nullptr;
+
+    HashType key = HashKey;
+
+    // A capture first takes the man off `to`, so that the mover's shift
+    // below finds the square empty; `to` stays occupied overall.
+    if (c != 0) {
+        BitBoard tb = Bit(to);
+        board.byPiece[x][c] ^= tb;
+        board.bySide[x] ^= tb;
+        board.occupied ^= tb;
+        FlipRotated(to);
+        ExchCnt[s]++;
+        key ^= hashcode[x][c][to];
+        move |= c << 15;
+        if (c == PIECE_PAWN) {
+            PawnHashKey ^= hashcode[x][PIECE_PAWN][to];
+            board.material[x] -= 100;
+        } else {
+            board.material[x] -= Value[c];
+            board.pieceMaterial[x] -= Value[c];
+        }
+    }
+    Shift(s, p, from, to);
+
+    cboard[from] = 0;
+    cboard[to] = p;
+    Mvboard[to] = Mvboard[from] + 1;
+    Mvboard[from] = 0;
+
+    if (oldEp >= 0) key ^= ephash[oldEp];
+    key ^= hashcode[s][p][from] ^ hashcode[s][p][to];
+
+    if (p == PIECE_KING) {
+        board.kingSquare[s] = static_cast<std::int16_t>(to);
+    } else if (p == PIECE_PAWN) {
+        PawnHashKey ^= hashcode[s][PIECE_PAWN][from] ^ hashcode[s][PIECE_PAWN][to];
+        if (int q = PROMOTEPIECE(move)) {
+            BitBoard tb = Bit(to);
+            board.byPiece[s][q] |= tb;
+            board.byPiece[s][PIECE_PAWN] &= ~tb;
+            PawnHashKey ^= hashcode[s][PIECE_PAWN][to];
+            key ^= hashcode[s][PIECE_PAWN][to] ^ hashcode[s][q][to];
+            cboard[to] = q;
+            board.material[s] += Value[q] - 100;
+            board.pieceMaterial[s] += Value[q];
+        } else if (move & MOVE_EN_PASSANT) {
+            int e = s == SIDE_WHITE ? oldEp - 8 : oldEp + 8;
+            BitBoard eb = Bit(e);
+            key ^= hashcode[x][PIECE_PAWN][e];
+            PawnHashKey ^= hashcode[x][PIECE_PAWN][e];
+            board.byPiece[x][PIECE_PAWN] ^= eb;
+            board.bySide[x] ^= eb;
+            board.occupied ^= eb;
+            FlipRotated(e);
+            ExchCnt[s]++;
+            cboard[e] = 0;
+            board.material[x] -= 100;
+        }
+    }
+
+    if (p == PIECE_PAWN || c != 0 || (move & MOVE_CASTLE)) Game50 = GameCnt;
+
+    if (move & MOVE_CASTLE) {
+        int rf, rt;
+        CastleRook(to, &rf, &rt);
+        Shift(s, PIECE_ROOK, rf, rt);
+        key ^= hashcode[s][PIECE_ROOK][rf] ^ hashcode[s][PIECE_ROOK][rt];
+        Mvboard[rf] = 0;
+        Mvboard[rt] = 1;
+        cboard[rf] = 0;
+        cboard[rt] = PIECE_ROOK;
+        board.hasCastled[s] = 1;
+    }
+
+    // Castling rights: the king's move loses both of its side's, a rook
+    // leaving its corner or taken on it the matching one.
+    if (unsigned rights = board.castleRights) {
+        const CastleSide& me = castleSide[s];
+        const CastleSide& them = castleSide[x];
+        unsigned lost = 0;
+        if (p == PIECE_KING) {
+            lost = rights & (me.shortRight | me.longRight);
+        } else if (p == PIECE_ROOK) {
+            if (from == me.shortCorner) lost = rights & me.shortRight;
+            else if (from == me.longCorner) lost = rights & me.longRight;
+        }
+        if (c == PIECE_ROOK) {
+            if (to == them.shortCorner) lost |= rights & them.shortRight;
+            else if (to == them.longCorner) lost |= rights & them.longRight;
+        }
+        if (lost) {
+            if (lost & CASTLE_WHITE_SHORT) key ^= WKCastlehash;
+            if (lost & CASTLE_WHITE_LONG) key ^= WQCastlehash;
+            if (lost & CASTLE_BLACK_SHORT) key ^= BKCastlehash;
+            if (lost & CASTLE_BLACK_LONG) key ^= BQCastlehash;
+            board.castleRights = static_cast<std::uint16_t>(rights ^ lost);
+        }
+    }
+
+    if (p == PIECE_PAWN && (from - to == 16 || to - from == 16)) {
+        int ep = (from + to) / 2;
+        board.epSquare = static_cast<std::int16_t>(ep);
+        key ^= ephash[ep];
+    } else {
+        board.epSquare = -1;
+    }
+
+    HashKey = key ^ Sidehash;
+    board.sideToMove = static_cast<std::int16_t>(x);
+    *m = move;
+    g.move = move;
+}
+
+void UnmakeMove(int s, int* m) {
+    int move = *m;
+    int v = s ^ 1;
+    const GameEntry& g = Game[GameCnt];
+    int from = FROMSQ(move), to = TOSQ(move);
+    int p = cboard[to];
+
+    Shift(v, p, to, from);
+    cboard[from] = p;
+    Mvboard[from] = Mvboard[to] - 1;
+    cboard[to] = 0;
+    Mvboard[to] = g.savedMoveCount;
+
+    if (p == PIECE_KING) board.kingSquare[v] = static_cast<std::int16_t>(from);
+
+    if (int c = CAPTUREPIECE(move)) {
+        BitBoard tb = Bit(to);
+        board.byPiece[s][c] |= tb;
+        board.bySide[s] |= tb;
+        board.occupied |= tb;
+        FlipRotated(to);
+        ExchCnt[v]--;
+        board.material[s] += Value[c];
+        if (c != PIECE_PAWN) board.pieceMaterial[s] += Value[c];
+        cboard[to] = c;
+    }
+
+    if (int q = PROMOTEPIECE(move)) {
+        BitBoard fb = Bit(from);
+        cboard[from] = PIECE_PAWN;
+        board.byPiece[v][q] &= ~fb;
+        board.byPiece[v][PIECE_PAWN] |= fb;
+        board.material[v] += 100 - Value[q];
+        board.pieceMaterial[v] -= Value[q];
+    }
+
+    if (move & MOVE_EN_PASSANT) {
+        int e = v == SIDE_WHITE ? g.epSquare - 8 : g.epSquare + 8;
+        BitBoard eb = Bit(e);
+        ExchCnt[v]--;
+        FlipRotated(e);
+        board.byPiece[s][PIECE_PAWN] |= eb;
+        board.bySide[s] |= eb;
+        board.occupied |= eb;
+        cboard[e] = PIECE_PAWN;
+        board.material[s] += 100;
+    }
+
+    if (move & MOVE_CASTLE) {
+        int rf, rt;
+        CastleRook(to, &rf, &rt);
+        Shift(v, PIECE_ROOK, rt, rf);
+        cboard[rf] = PIECE_ROOK;
+        Mvboard[rf] = 0;
+        cboard[rt] = 0;
+        Mvboard[rt] = 0;
+        board.hasCastled[v] = 0;
+    }
+
+    Game50 = g.fiftyBase;
+    board.sideToMove = static_cast<std::int16_t>(v);
+    board.castleRights = g.castleRights;
+    HashKey = g.hashKey;
+    board.epSquare = g.epSquare;
+    PawnHashKey = g.pawnHashKey;
+    GameCnt--;
+}
+
+void MakeNullMove(int s) {
+    GameEntry& g = Game[++GameCnt];
+    g.epSquare = board.epSquare;
+    g.hashKey = HashKey;
+    g.castleRights = board.castleRights;
+    g.move = MOVE_NULL;
+    if (board.epSquare >= 0) HashKey ^= ephash[board.epSquare];
+    board.sideToMove = static_cast<std::int16_t>(s ^ 1);
+    board.epSquare = -1;
+    HashKey ^= Sidehash;
+}
+
+void UnmakeNullMove(int s) {
+    const GameEntry& g = Game[GameCnt];
+    board.sideToMove = static_cast<std::int16_t>(s ^ 1);
+    HashKey = g.hashKey;
+    board.castleRights = g.castleRights;
+    board.epSquare = g.epSquare;
+    GameCnt--;
+}

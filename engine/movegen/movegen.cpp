@@ -1,0 +1,356 @@
+#include "engine/movegen/movegen.h"
+
+#include "engine/board/tables.h"
+#include "engine/movegen/attacks.h"
+#include "engine/movegen/makemove.h"
+
+namespace {
+
+constexpr int PROMO_QUEEN = PIECE_QUEEN << 12;
+constexpr int PROMO_KNIGHT = PIECE_KNIGHT << 12;
+constexpr int PROMO_ROOK = PIECE_ROOK << 12;
+constexpr int PROMO_BISHOP = PIECE_BISHOP << 12;
+
+// Square numbers the castling tests use.
+constexpr int A1 = 0, B1 = 1, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6, H1 = 7;
+constexpr int A8 = 56, B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62, H8 = 63;
+
+// The generators' cursor into Tree.
+TreeLeaf* node;
+
+inline void Add(int move) { (node++)->move = move; }
+
+// The four promotions of one pawn move, in the order the picker expects.
+inline void AddPromotions(int move) {
+    node[0].move = move | PROMO_QUEEN;
+    node[1].move = move | PROMO_KNIGHT;
+    node[2].move = move | PROMO_ROOK;
+    node[3].move = move | PROMO_BISHOP;
+    node += 4;
+}
+
+// One move per square of dest, lowest square first.
+inline void AddMoves(int from, BitBoard dest) {
+    int base = from << 6;
+    while (dest) {
+        int to = FirstSquare(dest);
+        dest &= NotBitPosArray[to];
+        Add(base | to);
+    }
+}
+
+// Knight, king, bishop, rook and queen moves to the squares of mask, in that
+// order of kinds.
+void PieceMoves(int s, BitBoard mask) {
+    const BitBoard* p = board.byPiece[s];
+    for (BitBoard b = p[PIECE_KNIGHT]; b; ) {
+        int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        AddMoves(sq, MoveArray[PIECE_KNIGHT][sq] & mask);
+    }
+    for (BitBoard b = p[PIECE_KING]; b; ) {
+        int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        AddMoves(sq, MoveArray[PIECE_KING][sq] & mask);
+    }
+    for (BitBoard b = p[PIECE_BISHOP]; b; ) {
+        int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        AddMoves(sq, BishopAttacks(sq) & mask);
+    }
+    for (BitBoard b = p[PIECE_ROOK]; b; ) {
+        int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        AddMoves(sq, RookAttacks(sq) & mask);
+    }
+    for (BitBoard b = p[PIECE_QUEEN]; b; ) {
+        int sq = FirstSquare(b);
+        b &= NotBitPosArray[sq];
+        AddMoves(sq, QueenAttacks(sq) & mask);
+    }
+}
+
+// Pawn moves onto the squares of dest, each from to + delta; every one
+// reaching a last rank expands to the four promotions.
+inline void PawnMoves(BitBoard dest, int delta) {
+    while (dest) {
+        int to = FirstSquare(dest);
+        dest &= NotBitPosArray[to];
+        int move = ((to + delta) << 6) | to;
+        if (to >= 56 || to < 8)
+            AddPromotions(move);
+        else
+            Add(move);
+    }
+}
+
+// Pawn captures onto the squares of dest from to + delta, en passant and
+// capture-promotions included.
+inline void PawnCaptures(BitBoard dest, int delta, int ep) {
+    while (dest) {
+        int to = FirstSquare(dest);
+        dest &= NotBitPosArray[to];
+        int move = ((to + delta) << 6) | to;
+        if (to >= 56 || to < 8)
+            AddPromotions(move);
+        else if (to == ep)
+            Add(move | MOVE_EN_PASSANT);
+        else
+            Add(move);
+    }
+}
+
+// Both capture directions of s's pawns, onto enemy men or the en-passant
+// square.
+void PawnCaptureMoves(int s) {
+    BitBoard pawns = board.byPiece[s][PIECE_PAWN];
+    int ep = board.epSquare;
+    BitBoard targets = board.bySide[s ^ 1];
+    if (ep >= 0) targets |= BitPosArray[ep];
+    if (s == SIDE_WHITE) {
+        PawnCaptures(((pawns & ~FileBit[0]) >> 7) & targets, -7, ep);
+        PawnCaptures(((pawns & ~FileBit[7]) >> 9) & targets, -9, ep);
+    } else {
+        PawnCaptures(((pawns & ~FileBit[7]) << 7) & targets, 7, ep);
+        PawnCaptures(((pawns & ~FileBit[0]) << 9) & targets, 9, ep);
+    }
+}
+
+// Single advances (those onto the last rank only when promotions is set),
+// then double advances.
+void PawnAdvances(int s, bool promotions) {
+    BitBoard pawns = board.byPiece[s][PIECE_PAWN];
+    BitBoard empty = ~board.occupied;
+    if (s == SIDE_WHITE) {
+        BitBoard single = (pawns >> 8) & empty;
+        PawnMoves(promotions ? single : single & ~RankBit[7], -8);
+        PawnMoves((((pawns & RankBit[1]) >> 8) & empty) >> 8 & empty, -16);
+    } else {
+        BitBoard single = (pawns << 8) & empty;
+        PawnMoves(promotions ? single : single & ~RankBit[0], 8);
+        PawnMoves((((pawns & RankBit[6]) << 8) & empty) << 8 & empty, 16);
+    }
+}
+
+inline bool Empty(int sq) { return (board.occupied & BitPosArray[sq]) == 0; }
+
+void CastlingMoves(int s) {
+    int rights = board.castleRights;
+    BitBoard rooks = board.byPiece[s][PIECE_ROOK];
+    int x = s ^ 1;
+    if (s == SIDE_WHITE) {
+        if ((rights & CASTLE_WHITE_SHORT) && (rooks & BitPosArray[H1]) && Empty(F1) && Empty(G1) &&
+            !SqAtakd(E1, x) && !SqAtakd(F1, x) && !SqAtakd(G1, x))
+            Add(MOVE_WHITE_SHORT_CASTLE);
+        if ((rights & CASTLE_WHITE_LONG) && (rooks & BitPosArray[A1]) && Empty(D1) && Empty(C1) && Empty(B1) &&
+            !SqAtakd(E1, x) && !SqAtakd(D1, x) && !SqAtakd(C1, x))
+            Add(MOVE_WHITE_LONG_CASTLE);
+    } else {
+        if ((rights & CASTLE_BLACK_SHORT) && (rooks & BitPosArray[H8]) && Empty(F8) && Empty(G8) &&
+            !SqAtakd(E8, x) && !SqAtakd(F8, x) && !SqAtakd(G8, x))
+            Add(MOVE_BLACK_SHORT_CASTLE);
+        if ((rights & CASTLE_BLACK_LONG) && (rooks & BitPosArray[A8]) && Empty(D8) && Empty(C8) && Empty(B8) &&
+            !SqAtakd(E8, x) && !SqAtakd(D8, x) && !SqAtakd(C8, x))
+            Add(MOVE_BLACK_LONG_CASTLE);
+    }
+}
+
+inline void Begin(int ply) { node = TreePtr[ply + 1]; }
+
+inline void End(int ply) {
+    GenCnt += static_cast<int>(node - TreePtr[ply + 1]);
+    TreePtr[ply + 1] = node;
+}
+
+// Moves of the man on a to sq, as promotions when a pawn reaches a last rank.
+inline void AddTo(int a, int sq) {
+    int move = (a << 6) | sq;
+    if (cboard[a] == PIECE_PAWN && (sq >= 56 || sq < 8))
+        AddPromotions(move);
+    else
+        Add(move);
+}
+
+}  // namespace
+
+void GenMoves(int ply) {
+    int s = board.sideToMove;
+    Begin(ply);
+    PieceMoves(s, ~board.bySide[s]);
+    PawnAdvances(s, true);
+    PawnCaptureMoves(s);
+    CastlingMoves(s);
+    End(ply);
+}
+
+void GenCaptures(int ply) {
+    int s = board.sideToMove;
+    Begin(ply);
+    PieceMoves(s, board.bySide[s ^ 1]);
+    BitBoard pawns = board.byPiece[s][PIECE_PAWN];
+    BitBoard empty = ~board.occupied;
+    if (s == SIDE_WHITE)
+        PawnMoves(((pawns & RankBit[6]) >> 8) & empty, -8);
+    else
+        PawnMoves(((pawns & RankBit[1]) << 8) & empty, 8);
+    PawnCaptureMoves(s);
+    End(ply);
+}
+
+void GenNonCaptures(int ply) {
+    int s = board.sideToMove;
+    Begin(ply);
+    PieceMoves(s, ~board.occupied);
+    PawnAdvances(s, false);
+    CastlingMoves(s);
+    End(ply);
+}
+
+void GenCheckEscapes(int ply) {
+    int s = board.sideToMove;
+    int x = s ^ 1;
+    int k = board.kingSquare[s];
+    const BitBoard* own = board.byPiece[s];
+    BitBoard checkers = AttackTo(k, x);
+    Begin(ply);
+
+    if (checkers && (checkers & (checkers - 1)) == 0) {
+        int c = FirstSquare(checkers);
+
+        // Capture the checker.
+        for (BitBoard a = AttackTo(c, s) & ~own[PIECE_KING]; a; ) {
+            int sq = FirstSquare(a);
+            a &= NotBitPosArray[sq];
+            if (PinnedOnKing(sq, s)) continue;
+            AddTo(sq, c);
+        }
+
+        // The checker is the pawn that has just advanced two squares.
+        int ep = board.epSquare;
+        if (ep >= 0 && c == (s == SIDE_WHITE ? ep - 8 : ep + 8)) {
+            for (BitBoard a = own[PIECE_PAWN] & MoveArray[ptype[x]][ep]; a; ) {
+                int sq = FirstSquare(a);
+                a &= NotBitPosArray[sq];
+                if (!PinnedOnKing(sq, s)) Add((sq << 6) | ep | MOVE_EN_PASSANT);
+            }
+        }
+
+        // Step in between a sliding checker and the king.
+        if (slider[cboard[c]]) {
+            for (BitBoard between = FromToRay[k][c] & NotBitPosArray[c]; between; ) {
+                int b = FirstSquare(between);
+                between &= NotBitPosArray[b];
+                BitBoard blockers = AttackTo(b, s) & ~own[PIECE_PAWN] & ~own[PIECE_KING];
+                BitBoard pawns = own[PIECE_PAWN];
+                if (s == SIDE_WHITE) {
+                    if (b >= 16) blockers |= pawns & BitPosArray[b - 8];
+                    if (RANK(b) == 3 && Empty(b - 8)) blockers |= pawns & BitPosArray[b - 16];
+                } else {
+                    if (b <= 54) blockers |= pawns & BitPosArray[b + 8];
+                    if (RANK(b) == 4 && Empty(b + 8)) blockers |= pawns & BitPosArray[b + 16];
+                }
+                while (blockers) {
+                    int p = FirstSquare(blockers);
+                    blockers &= NotBitPosArray[p];
+                    if (PinnedOnKing(p, s)) continue;
+                    AddTo(p, b);
+                }
+            }
+        }
+    }
+
+    // King moves, off every line a sliding checker sees through the king.
+    BitBoard dest = MoveArray[PIECE_KING][k] & ~board.bySide[s];
+    for (BitBoard ch = checkers; ch; ) {
+        int c = FirstSquare(ch);
+        ch &= NotBitPosArray[c];
+        if (slider[cboard[c]]) dest &= ~Ray[c][directions[c][k]];
+    }
+    while (dest) {
+        int t = FirstSquare(dest);
+        dest &= NotBitPosArray[t];
+        if (!SqAtakd(t, x)) Add((k << 6) | t);
+    }
+    End(ply);
+}
+
+// The result is the plain test's: play the move, see whether the mover's
+// king is attacked, take it back. That test is run only for en passant,
+// which can open two lines at once; the other moves are judged from the
+// position as it stands, which gives the same answer far faster:
+// - a king move is legal when its destination is not attacked with the king
+//   lifted off the board (castling was checked square by square already);
+// - another move of a man that alone shields the king from an enemy slider
+//   must stay on that line;
+// - in check, a move other than the king's must take the single checker or
+//   step between it and the king.
+// Kept moves get the captured piece's code, as MakeMove would give them.
+void FilterIllegalMoves(int ply) {
+    int s = board.sideToMove;
+    int x = s ^ 1;
+    int k = board.kingSquare[s];
+    const BitBoard* o = board.byPiece[x];
+
+    BitBoard checkers = AttackTo(k, x);
+    BitBoard target = ~BitBoard(0);  // squares a man other than the king must reach
+    if (checkers) {
+        if (checkers & (checkers - 1)) {
+            target = 0;
+        } else {
+            int c = FirstSquare(checkers);
+            target = FromToRay[k][c] | BitPosArray[c];
+        }
+    }
+    BitBoard shields = 0;
+    BitBoard snipers = ((o[PIECE_BISHOP] | o[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][k]) |
+                       ((o[PIECE_ROOK] | o[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][k]);
+    for (snipers &= ~checkers; snipers; ) {
+        int c = FirstSquare(snipers);
+        snipers &= NotBitPosArray[c];
+        BitBoard between = board.occupied & FromToRay[k][c] & NotBitPosArray[c];
+        if ((between & (between - 1)) == 0) shields |= between;
+    }
+    shields &= board.bySide[s];
+
+    // The king's bits in the occupancy boards, to lift it for its own moves.
+    const BitBoard kb = BitPosArray[k], kb90 = BitPosArray[r90[k]], kb45 = BitPosArray[r45[k]],
+                   kb315 = BitPosArray[r315[k]];
+
+    TreeLeaf* p = TreePtr[ply];
+    while (p < TreePtr[ply + 1]) {
+        int m = p->move;
+        int from = FROMSQ(m), to = TOSQ(m);
+        int legal;
+        if (m & MOVE_EN_PASSANT) {
+            MakeMove(s, &p->move);
+            legal = !SqAtakd(k, x);
+            UnmakeMove(x, &p->move);
+        } else if (from == k) {
+            if (m & MOVE_CASTLE) {
+                legal = 1;
+            } else {
+                board.occupied ^= kb;
+                board.occupied90 ^= kb90;
+                board.occupied45 ^= kb45;
+                board.occupied315 ^= kb315;
+                legal = !SqAtakd(to, x);
+                board.occupied ^= kb;
+                board.occupied90 ^= kb90;
+                board.occupied45 ^= kb45;
+                board.occupied315 ^= kb315;
+            }
+        } else {
+            BitBoard tb = BitPosArray[to];
+            legal = (target & tb) != 0;
+            if (legal && (shields & BitPosArray[from])) legal = (Ray[k][directions[k][from]] & tb) != 0;
+        }
+        if (legal) {
+            p->move |= cboard[to] << 15;
+            p++;
+        } else {
+            TreePtr[ply + 1]--;
+            *p = *TreePtr[ply + 1];
+            GenCnt--;
+        }
+    }
+}

@@ -1,0 +1,24 @@
+// Move generation into the move tree. A generator called with ply p
+// appends at TreePtr[p + 1], advances it and adds its count to GenCnt; the
+// caller sets TreePtr[p + 1] = TreePtr[p] first to start an empty list.
+#pragma once
+
+#include "engine/board/board.h"
+
+// All pseudo-legal moves of the side to move: knights, king, bishops, rooks,
+// queens, pawns, then castling.
+void GenMoves(int ply);
+
+// Captures (en passant included) and every promotion, capturing or not.
+void GenCaptures(int ply);
+
+// Moves to empty squares except promotions, then castling.
+void GenNonCaptures(int ply);
+
+// Moves that may answer the check on the side to move. Call only in check.
+void GenCheckEscapes(int ply);
+
+// Removes the moves of ply's list that leave the mover's king attacked; a
+// removed move's place is taken by the list's last move. Captures left in
+// the list carry their captured-piece bits, as MakeMove writes them.
+void FilterIllegalMoves(int ply);

@@ -1,0 +1,40 @@
+// Move words as text and text as move words: coordinate and SAN printers,
+// a pseudo-legality test for stray move words, and the move parser.
+#pragma once
+
+#include "engine/board/board.h"
+
+// SAN of the last SANMove call, NUL-terminated (at most 7 characters).
+extern char SANmv[8];
+
+// Piece code 1..6 of a piece letter ("PNBRQK", and "pnrqk": lower-case b is
+// a file, never a bishop), 0 for any other character.
+int piece_id(int c);
+
+// Coordinate text of m such as "e2e4", with a promotion letter appended
+// ("e7e8q" in xboard mode, "e7e8Q" otherwise). Static buffer, overwritten by
+// the next call.
+const char* AlgbrMove(int m);
+
+// Coordinate text plus " xP" for a captured piece and " ^Q" for a
+// promotion, e.g. "e7d8 xR ^Q". Static buffer, overwritten by the next call.
+const char* ExtraAlgbrMove(int m);
+
+// First leaf of ply's list moving from -> to whose promotion letter equals
+// promoChar in upper case (a blank matches only non-promotions), or null.
+TreeLeaf* IsInMoveList(int ply, int from, int to, char promoChar);
+
+// 1 if m is a move the side to move could make in the current position, not
+// counting whether it leaves its own king in check; else 0.
+int IsLegalMove(int m);
+
+// Writes the SAN of m (e.g. "Nbd2", "exd8=Q#", "O-O") into SANmv. The moves
+// of the side to move must be in ply's list (for disambiguation) and m must
+// be one of its moves. Uses ply + 1 for the check test; GenCnt is unchanged.
+void SANMove(int m, int ply);
+
+// Parses a move in any accepted form (e2e4, e7e8q, Nbd2, exd5, ed, e8=Q+,
+// O-O-O, NxB, ...) against the legal moves of the side to move, which it
+// generates into the ply-1 list. Returns that leaf, or null when the text
+// names no legal move or is ambiguous (ambiguity is reported on stdout).
+TreeLeaf* ValidateMove(const char* text);

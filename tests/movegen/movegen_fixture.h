@@ -1,0 +1,51 @@
+// Shared set-up for the move generation tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/board/board.h"
+
+// Starts the engine once per test program.
+void StartEngine();
+
+// Sets up a FEN/EPD position as a new game; fails the test when it does not
+// parse or is not playable.
+void SetPosition(const char* fen);
+
+// Square number of a name such as "e4".
+int Sq(const char* name);
+
+// Move word from coordinate text ("e2e4", "b7a8q"), flags not included.
+int Mv(const char* text);
+
+// Coordinate texts of ply 1's list, in list order.
+std::vector<std::string> ListTexts(int ply = 1);
+
+// Generates into ply 1 with gen and returns the coordinate texts.
+std::vector<std::string> Generate(void (*gen)(int), bool filter = false);
+
+// Board state that make/unmake must restore, compared field by field.
+struct Snapshot {
+    Board b;
+    int cb[64];
+    int mv[64];
+    HashType key, pawnKey;
+    int gameCnt, game50;
+    int exch[2];
+};
+Snapshot Take();
+// Empty when equal, else the names of the fields that differ.
+std::string Diff(const Snapshot& a, const Snapshot& b);
+
+// Empty when the incrementally kept fields agree with a rebuild from
+// byPiece (sides, occupancy, rotated boards, cboard, material, king
+// squares, both hash keys), else what differs.
+std::string CheckConsistency();
+
+class MovegenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartEngine(); }
+};

@@ -1,0 +1,326 @@
+// Move texts: the printers, the pseudo-legality test and every spelling the
+// move parser accepts, plus round trips over whole move trees.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/movegen/makemove.h"
+#include "engine/movegen/movegen.h"
+#include "engine/records/notation.h"
+#include "tests/records/engine_fixture.h"
+
+namespace {
+
+using Notation = EngineTest;
+
+// Coordinate text of what ValidateMove finds, "-" for nothing, and what it
+// printed on stdout.
+std::string Parse(const char* text, std::string* printed = nullptr) {
+    std::string result;
+    std::string out = Printed([&] {
+        TreeLeaf* leaf = ValidateMove(text);
+        result = leaf ? AlgbrMove(leaf->move) : "-";
+    });
+    if (printed) *printed = out;
+    return result;
+}
+
+const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST_F(Notation, PieceLettersExcludeLowerCaseB) {
+    const std::string letters = "PNBRQKpnbrqkxa1 ";
+    const int want[] = {1, 2, 3, 4, 5, 6, 1, 2, 0, 4, 5, 6, 0, 0, 0, 0};
+    for (size_t i = 0; i < letters.size(); ++i) EXPECT_EQ(piece_id(letters[i]), want[i]) << letters[i];
+}
+
+TEST_F(Notation, CoordinateAndExtendedTexts) {
+    int promo = MOVE(52, 59) | (PIECE_QUEEN << 12) | (PIECE_ROOK << 15);  // e7xd8=Q
+    EXPECT_STREQ(AlgbrMove(MOVE(12, 28)), "e2e4");
+    EXPECT_STREQ(AlgbrMove(promo), "e7d8q");
+    flags = flags & ~FLAG_XBOARD;
+    EXPECT_STREQ(AlgbrMove(promo), "e7d8Q");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(12, 28)), "e2e4");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(28, 35) | (PIECE_PAWN << 15)), "e4d5 xP");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(52, 60) | (PIECE_QUEEN << 12)), "e7e8 ^Q");
+    EXPECT_STREQ(ExtraAlgbrMove(promo), "e7d8 xR ^Q");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE_WHITE_SHORT_CASTLE), "e1g1");
+}
+
+struct ParseCase {
+    const char* fen;
+    const char* text;
+    const char* found;  // coordinate text, "-" for none
+};
+
+TEST_F(Notation, AcceptedSpellings) {
+    const char* knights = "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1";
+    const char* castle = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+    const char* promote2 = "k7/4P3/8/8/8/8/8/4K3 w - - 0 1";
+    const char* enPassant = "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1";
+    const char* capture = "4k3/8/8/3r4/2P1P3/8/8/4K3 w - - 0 1";
+    const char* bishop = "4k3/8/8/2p5/8/8/1P6/4KB2 w - - 0 1";
+    const ParseCase cases[] = {
+        {kStart, "e4", "e2e4"},
+        {kStart, "e2e4", "e2e4"},
+        {kStart, "e2 e4", "e2e4"},
+        {kStart, "Pe4", "e2e4"},
+        {kStart, "e3", "e2e3"},
+        {kStart, "e2-e4", "-"},
+        {kStart, "Nf3", "g1f3"},
+        {kStart, "nf3", "g1f3"},
+        {kStart, "Ng1f3", "-"},  // "Ng1" names a destination the knight cannot reach
+        {kStart, "Nf3!", "g1f3"},
+        {kStart, "e5", "-"},
+        {kStart, "e2e5", "-"},
+        {kStart, "", "-"},
+        {kStart, "   ", "-"},
+        {kStart, "zz", "-"},
+        {kStart, "e", "-"},
+        {bishop, "Bb5", "f1b5"},
+        {bishop, "bc4", "-"},  // no b-pawn can take on c4: only b2 stands on the file
+        {bishop, "b4", "b2b4"},
+        {bishop, "Bxc4", "f1c4"},
+        {"4k3/8/8/8/2p5/1P6/8/4K3 w - - 0 1", "bc4", "b3c4"},
+        {knights, "Nbd2", "b1d2"},
+        {knights, "N1d2", "b1d2"},
+        {knights, "Nfd2", "f3d2"},
+        {knights, "N3d2", "f3d2"},
+        {knights, "Nf3d2", "-"},  // read as Nf3, a square the knight already holds
+        {castle, "O-O", "e1g1"},
+        {castle, "o-o", "e1g1"},
+        {castle, "0-0", "e1g1"},
+        {castle, "O-O+", "e1g1"},
+        {castle, "e1g1", "e1g1"},
+        {castle, "Kg1", "e1g1"},
+        {castle, "O-O-O", "e1c1"},
+        {castle, "0-0-0", "e1c1"},
+        {castle, "O-o", "-"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O", "e8g8"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "o-o-o", "e8c8"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", "O-O", "-"},
+        {promote2, "e7e8q", "e7e8q"},
+        {promote2, "e7e8Q", "e7e8q"},
+        {promote2, "e8Q", "e7e8q"},
+        {promote2, "e8=Q", "e7e8q"},
+        {promote2, "e8q", "e7e8q"},
+        {promote2, "e8=N+", "e7e8n"},
+        {promote2, "e7e8", "-"},
+        {promote2, "e8", "-"},
+        {enPassant, "ed", "e5d6"},
+        {enPassant, "exd6", "e5d6"},
+        {enPassant, "e5d6", "e5d6"},
+        {enPassant, "exd6 e.p.", "e5d6"},  // what follows a full capture is ignored
+        {capture, "ed", "e4d5"},
+        {capture, "exd5", "e4d5"},
+        {capture, "cd", "c4d5"},
+        {capture, "ec", "-"},  // not a neighbouring file of a target
+        {capture, "ea", "-"},
+        {"4k3/8/8/8/8/8/3p4/7K b - - 0 1", "d1=Q", "d2d1q"},
+        {"4k3/8/8/8/8/8/3p4/7K b - - 0 1", "d1", "-"},
+        {"4k3/4p3/8/8/8/8/8/4K3 b - - 0 1", "e5", "e7e5"},
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "PxRN", "a7b8n"},
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "axb8=Q", "a7b8q"},
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "ab", "-"},  // a capture-promotion needs its piece
+        {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "abR", "a7b8r"},
+        {"4k3/8/8/3b4/8/4N3/8/4K3 w - - 0 1", "NxB", "e3d5"},
+        {"4k3/8/8/3b4/8/4N3/8/4K3 w - - 0 1", "NxR", "-"},
+    };
+    for (const ParseCase& c : cases) {
+        SetPosition(c.fen);
+        EXPECT_EQ(Parse(c.text), c.found) << c.fen << " | " << c.text;
+    }
+}
+
+TEST_F(Notation, AmbiguityIsReportedWithTheBoard) {
+    struct Case {
+        const char* fen;
+        const char* text;
+        const char* printed;  // the text's report, after any trial lines
+    };
+    const Case cases[] = {
+        {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nd2", "Ambiguous move: Nd2 Nd2\n"},
+        {"4k3/3r4/4P3/3r4/4P3/8/8/4K3 w - - 0 1", "ed", "Ambiguous move: ed ed\n"},
+        {"4k3/8/8/3b4/8/2N1N3/8/4K3 w - - 0 1", "NxB", "Trying c3d5: Y  Trying e3d5: Y  \nAmbiguous move: NxB NB\n"},
+    };
+    for (const Case& c : cases) {
+        SetPosition(c.fen);
+        std::string printed;
+        EXPECT_EQ(Parse(c.text, &printed), "-") << c.text;
+        EXPECT_EQ(printed.rfind(c.printed, 0), 0u) << printed;
+        // The board follows the report.
+        EXPECT_NE(printed.find("\nwhite  \n"), std::string::npos) << printed;
+    }
+}
+
+TEST_F(Notation, PieceTakesPieceTracesEachPair) {
+    SetPosition("4k3/8/1b1b4/8/8/2N5/8/4K3 w - - 0 1");
+    std::string printed;
+    EXPECT_EQ(Parse("NxB", &printed), "-");
+    EXPECT_EQ(printed, "Trying c3b6: N  Trying c3d6: N  \n");
+    SetPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(Parse("NxB", &printed), "-");
+    EXPECT_EQ(printed, "");
+}
+
+struct SanCase {
+    const char* fen;
+    const char* move;  // coordinate text
+    const char* san;
+};
+
+TEST_F(Notation, SanTexts) {
+    const SanCase cases[] = {
+        {kStart, "e2e4", "e4"},
+        {kStart, "g1f3", "Nf3"},
+        {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "b1d2", "Nbd2"},
+        {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "f3d2", "Nfd2"},
+        {"4k3/8/8/8/8/3N4/8/3NK3 w - - 0 1", "d1f2", "N1f2"},
+        {"4k3/8/8/8/8/3N4/8/3NK3 w - - 0 1", "d3f2", "N3f2"},
+        {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "O-O"},
+        {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1c1", "O-O-O"},
+        {"5k2/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", "O-O"},  // gives check, still no sign
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", "exd6"},
+        {"3rk3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7d8q", "exd8=Q+"},
+        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8q", "e8=Q+"},
+        {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8n", "e8=N"},
+        {"6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1", "a1a8", "Ra8#"},
+        {"6k1/5pp1/8/8/8/8/8/R3K3 w - - 0 1", "a1a8", "Ra8+"},
+        {"4k3/8/8/8/8/8/4K3/R6R w - - 0 1", "a1d1", "Rad1"},
+        {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", "a1d1", "Rd1"},  // h1's way is blocked: no rival
+        {"4k3/8/8/3p4/8/8/8/3RK3 w - - 0 1", "d1d5", "Rxd5"},
+        {"4k3/8/8/8/4p3/8/3P4/4K3 w - - 0 1", "d2d4", "d4"},
+        {"4k3/8/8/8/4p3/8/8/3K4 b - - 0 1", "e4e3", "e3"},
+        {"4k3/8/8/8/8/8/8/3K4 w - - 0 1", "d1e1", "Ke1"},
+    };
+    for (const SanCase& c : cases) {
+        SetPosition(c.fen);
+        TreeLeaf* leaf = ValidateMove(c.move);
+        ASSERT_NE(leaf, nullptr) << c.fen << " " << c.move;
+        int before = GenCnt;
+        SANMove(leaf->move, 1);
+        EXPECT_STREQ(SANmv, c.san) << c.fen << " " << c.move;
+        EXPECT_EQ(GenCnt, before);
+    }
+}
+
+TEST_F(Notation, InMoveListMatchesPromotionLetters) {
+    SetPosition("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
+    TreePtr[2] = TreePtr[1];
+    GenMoves(1);
+    TreeLeaf* q = IsInMoveList(1, 52, 60, 'q');
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q, IsInMoveList(1, 52, 60, 'Q'));
+    EXPECT_EQ(PROMOTEPIECE(q->move), PIECE_QUEEN);
+    EXPECT_EQ(PROMOTEPIECE(IsInMoveList(1, 52, 60, 'b')->move), PIECE_BISHOP);
+    EXPECT_EQ(IsInMoveList(1, 52, 60, ' '), nullptr);
+    EXPECT_EQ(IsInMoveList(1, 52, 60, 'k'), nullptr);
+    EXPECT_NE(IsInMoveList(1, 4, 3, ' '), nullptr);
+    EXPECT_EQ(IsInMoveList(1, 4, 3, 'q'), nullptr);
+}
+
+TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
+    struct Case {
+        const char* fen;
+        int move;
+        int legal;
+    };
+    const char* castle = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+    const int ep = MOVE_EN_PASSANT;
+    const Case cases[] = {
+        {kStart, MOVE(12, 28), 1},                     // e2e4
+        {kStart, MOVE(12, 20), 1},                     // e2e3
+        {kStart, MOVE(12, 36), 0},                     // e2e5
+        {kStart, MOVE(12, 21), 0},                     // e2xf3, nothing there
+        {kStart, MOVE(52, 36), 0},                     // black's pawn, white to move
+        {kStart, MOVE(6, 21), 1},                      // Nf3
+        {kStart, MOVE(6, 12), 0},                      // onto own pawn
+        {kStart, MOVE(5, 26), 0},                      // Bc4 through e2
+        {kStart, MOVE(20, 28), 0},                     // empty origin
+        {"4k3/8/8/8/8/4p3/4P3/4K3 w - - 0 1", MOVE(12, 28), 0},  // blocked double step
+        {"4k3/8/8/8/4p3/8/4P3/4K3 w - - 0 1", MOVE(12, 28), 0},  // blocked destination
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(36, 43) | ep, 1},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", MOVE(36, 43) | ep, 0},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(36, 43), 0},  // the capture needs its flag
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(4, 12) | ep, 0},
+        {castle, MOVE_WHITE_SHORT_CASTLE, 1},
+        {castle, MOVE_WHITE_LONG_CASTLE, 1},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", MOVE_BLACK_SHORT_CASTLE, 1},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 0},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w Qkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 0},
+        {"r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", MOVE_WHITE_LONG_CASTLE, 0},
+        {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 0},  // f1 attacked
+        {"r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 1},  // only g1 attacked
+        {"r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq - 0 1", MOVE_WHITE_LONG_CASTLE, 1},   // only b1 attacked
+        {castle, MOVE(4, 6), 0},                 // the two-square step without its flag
+        {castle, MOVE(4, 5) | MOVE_CASTLE, 0},   // a king step flagged as castling
+        {castle, MOVE(0, 8) | MOVE_CASTLE, 0},   // a rook flagged as castling
+        {castle, MOVE(4, 5), 1},
+        {castle, MOVE(0, 56), 1},                // Rxa8
+        {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", MOVE(4, 12) | (PIECE_QUEEN << 12), 0},
+    };
+    for (const Case& c : cases) {
+        SetPosition(c.fen);
+        EXPECT_EQ(IsLegalMove(c.move), c.legal) << c.fen << " " << AlgbrMove(c.move);
+    }
+}
+
+// Every legal move of every node of a tree parses back from both of its texts.
+int RoundTrips(int depth, std::vector<std::string>* failures) {
+    TreePtr[2] = TreePtr[1];
+    GenMoves(1);
+    FilterIllegalMoves(1);
+    std::vector<int> moves;
+    for (TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf) moves.push_back(leaf->move);
+    int checked = 0;
+    const int keep = ~MOVE_CAPTURE_MASK;
+    for (int m : moves) {
+        TreeLeaf* leaf = ValidateMove(AlgbrMove(m));
+        if (!leaf || (leaf->move & keep) != (m & keep)) failures->push_back(std::string("coordinate ") + AlgbrMove(m));
+        SANMove(m, 1);
+        std::string san = SANmv;
+        leaf = ValidateMove(san.c_str());
+        if (!leaf || (leaf->move & keep) != (m & keep))
+            failures->push_back("SAN " + san + " for " + AlgbrMove(m));
+        ++checked;
+        if (depth > 1) {
+            int side = board.sideToMove;
+            int played = m;
+            MakeMove(side, &played);
+            checked += RoundTrips(depth - 1, failures);
+            UnmakeMove(side ^ 1, &played);
+        }
+    }
+    return checked;
+}
+
+TEST_F(Notation, EveryMoveOfPerftTreesParsesBack) {
+    struct Tree {
+        const char* fen;
+        int depth;
+    };
+    const Tree trees[] = {
+        {kStart, 3},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 2},
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 3},
+        {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1", 2},
+        {"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 2},
+        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 2},
+        {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 3},
+    };
+    testing::internal::CaptureStdout();  // ambiguity reports, if any, go here
+    std::vector<std::string> failures;
+    int checked = 0;
+    for (const Tree& t : trees) {
+        SetPosition(t.fen);
+        checked += RoundTrips(t.depth, &failures);
+    }
+    std::fflush(stdout);
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_GT(checked, 20000);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
+    EXPECT_EQ(printed, "");
+}
+
+}  // namespace
