@@ -66,15 +66,19 @@ void StartSearch() {
 }
 
 // offset: where the window lies from the position's full score;
-// width: half its width. A full window when width is 0.
-void Run(benchmark::State& state, int offset, int width, bool clearPawnTable) {
+// width: half its width. A full window when width is 0. missPawnTable:
+// every pawn score is computed afresh.
+void Run(benchmark::State& state, int offset, int width, bool missPawnTable) {
     auto& suite = Suite();
     StartSearch();
     size_t i = 0;
     for (auto _ : state) {
         const Saved& s = suite[i];
         Load(s);
-        if (clearPawnTable) PTClear();
+        if (missPawnTable) {
+            // Spoil just the two entries this position would hit.
+            for (int c = 0; c < 2; c++) PawnTab[c][static_cast<std::uint32_t>(PawnHashKey) & PHashMask].phase = -100;
+        }
         const int alpha = width ? s.fullScore + offset - width : -32767;
         const int beta = width ? s.fullScore + offset + width : 32767;
         benchmark::DoNotOptimize(Evaluate(alpha, beta));

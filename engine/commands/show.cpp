@@ -24,11 +24,6 @@ void ShowGenerated(void (*generate)(int), bool filter) {
 
 // The evaluation term by term for both colours, then the total.
 void ShowEval() {
-    // The terms index tables by the kings' squares.
-    if (PopCount(board.byPiece[SIDE_WHITE][PIECE_KING]) != 1 || PopCount(board.byPiece[SIDE_BLACK][PIECE_KING]) != 1) {
-        printf("Board is wrong!\n");
-        return;
-    }
     phase = 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
     GenAtaks();
     FindPins(&pinned);

@@ -11,9 +11,9 @@
 #include "engine/movegen/swap.h"
 
 using evalutil::Count;
+using evalutil::Ranks;
 using evalutil::Several;
 using evalutil::Single;
-using evalutil::Ranks;
 
 int lazyscore[2];
 int maxposnscore[2];

@@ -42,8 +42,8 @@ extern const BitBoard BLACKSQUARES;  // dark squares (a1, h8, ...)
 int Evaluate(int alpha, int beta);
 
 // Pawn score of colour side, in its favour. Writes passed[side],
-// weaked[side], the pawn table and its counters. Reads phase, pieces and
-// computerplays, so Evaluate's general case must have set them.
+// weaked[side], the pawn table and its counters. Reads phase (set it first,
+// as Evaluate does) and computerplays; the cached part depends on both.
 int ScoreP(int side);
 
 // Piece scorers of the second stage, in favour of side. Need GenAtaks,
@@ -53,7 +53,8 @@ int ScoreB(int side);
 int ScoreR(int side);
 int ScoreQ(int side);
 
-// King placement and safety of side. Reads phase and weaked[other side].
+// King placement and safety of side. Reads phase, pieces[side] and
+// weaked[other side], so both ScoreP calls come first.
 int ScoreK(int side);
 
 // Development and early moves of side (0 or below).
@@ -64,7 +65,8 @@ int ScoreDev(int side);
 int BishopTrapped(int side);
 
 // Score from colour side's view of a position where colour loser has a bare
-// king and the other colour no pawns.
+// king and the other colour no pawns: material plus a bonus for driving the
+// bare king to the edge (ScoreKBNK for bishop and knight).
 int LoneKing(int side, int loser);
 
 // King, bishop and knight against king, from colour side's view.

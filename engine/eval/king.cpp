@@ -6,9 +6,9 @@
 #include "engine/eval/eval.h"
 #include "engine/eval/evalutil.h"
 
+using evalutil::Activity;
 using evalutil::Count;
 using evalutil::FewCount;
-using evalutil::Activity;
 using evalutil::Sq;
 
 namespace {
@@ -52,7 +52,7 @@ int Endgame(int s, int k) {
     for (BitBoard b = board.byPiece[SIDE_WHITE][PIECE_PAWN]; b;) {
         const int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
-        S += 5 - 10 * distance[k][std::min(sq + 8, 63)];
+        S += 5 - 10 * distance[k][sq < 56 ? sq + 8 : sq];  // a hand-made pawn on rank 8 has no square in front
     }
     for (BitBoard b = board.byPiece[SIDE_BLACK][PIECE_PAWN]; b;) {
         const int sq = FirstSquare(b);

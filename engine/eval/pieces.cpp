@@ -6,10 +6,10 @@
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/swap.h"
 
+using evalutil::Activity;
 using evalutil::FewCount;
 using evalutil::Several;
 using evalutil::Single;
-using evalutil::Activity;
 using evalutil::Sq;
 
 namespace {

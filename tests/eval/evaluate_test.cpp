@@ -333,9 +333,10 @@ TEST(EvaluateSuite, FullScoreIsTheSumOfTheBreakdown) {
 }
 
 TEST(EvaluateSuite, LazyScoreIsExactInsideTheWindow) {
-    // With margins that cover each position's swings, a lazy result inside
-    // the window is the full score, and one outside lies on the same side of
-    // the window as the full score.
+    // With margins that just cover each position's swings, a lazy result
+    // inside the window is the full score, and one outside lies on the same
+    // side of the window as the full score. Each margin covers only the
+    // direction its bound needs, so a bound read from the wrong entry shows.
     int lazyCuts = 0;
     for (const auto& fen : SuitePositions()) {
         Position(fen);
@@ -348,8 +349,10 @@ TEST(EvaluateSuite, LazyScoreIsExactInsideTheWindow) {
         const int full = b.score;
         for (int d : {-700, -300, -120, -40, -5, 0, 5, 40, 120, 300, 700}) {
             for (int width : {1, 30}) {
-                lazyscore[0] = lazyscore[1] = std::abs(p2);
-                maxposnscore[0] = maxposnscore[1] = std::abs(p1 + p2);
+                lazyscore[s] = std::abs(p2);
+                lazyscore[s ^ 1] = 0;
+                maxposnscore[s] = std::max(p1 + p2, 0);       // the score's rise above material
+                maxposnscore[s ^ 1] = std::max(-(p1 + p2), 0);  // and its fall below it
                 const int alpha = full + d - width;
                 const int beta = full + d + width;
                 const int before = EvalCnt;
