@@ -51,17 +51,23 @@ constexpr KeyButton psp_ctrl_key_map[] = {
     {SDLK_ESCAPE, 8},    {SDLK_ESCAPE, 10},   {SDLK_ESCAPE, 11},    // leave: START + L + R
 };
 
-// Keys held per button, so that two keys for one button (Return and
-// Escape both hold START) release it only when both are up.
+constexpr int KEY_MAP_SIZE = sizeof(psp_ctrl_key_map) / sizeof(psp_ctrl_key_map[0]);
+
+// Which rows of the map are down, and how many per button, so that two keys
+// for one button (Return and Escape both hold START) release it only when
+// both are up. A repeated key-down (key repeat) counts once.
+bool loc_KeyRowDown[KEY_MAP_SIZE] = {};
 int loc_KeysHeld[GP2X_BUTTON_LAST + 1] = {};
 
 void key_event(SDLKey key, bool down) {
-    for (const KeyButton& k : psp_ctrl_key_map) {
-        if (k.key != key) continue;
+    for (int i = 0; i < KEY_MAP_SIZE; i++) {
+        const KeyButton& k = psp_ctrl_key_map[i];
+        if (k.key != key || loc_KeyRowDown[i] == down) continue;
+        loc_KeyRowDown[i] = down;
         int& held = loc_KeysHeld[k.button];
         if (down) {
             if (held++ == 0) press(k.button);
-        } else if (held > 0 && --held == 0) {
+        } else if (--held == 0) {
             release(k.button);
         }
     }

@@ -4,9 +4,9 @@ splash, the board backdrop and the menu background under images/, and the
 default on-screen keyboard skin under graphics/default/.
 
 Pieces come from the Unicode chess glyphs of DejaVu Sans, the lettering
-from DejaVu Sans and Serif (Debian's fonts-dejavu). Everything is drawn at
-a larger scale and reduced, so edges are smooth. The output is fixed for a
-given Pillow and DejaVu version (no randomness without a seed).
+from DejaVu Sans, Sans Mono and Serif (Debian's fonts-dejavu). Everything
+is drawn at a larger scale and reduced, so edges are smooth. The output is
+fixed for a given Pillow and DejaVu version (no randomness without a seed).
 
 Usage: tools/make-pictures.py [ROOT]   (ROOT defaults to the project; needs python3-pil)
 """
@@ -512,14 +512,19 @@ def circle_layer(size, centre, radius, fill_top, fill_bottom, ring, ring_width, 
     return picture.resize(size, Image.BOX)
 
 
+# Marks too small to find at the keys' size are drawn larger.
+SMALL_MARKS = ",.'`-_:;\""
+
+
 def draw_key_chars(img, centre, cell, distance, sizes, colour, shadow):
     d = ImageDraw.Draw(img)
     for (dx, dy), code in zip(BUTTON_OFFSETS, cell):
         text, kind = key_label(code)
         if not text:
             continue
-        size = sizes[kind]
-        path = SANS if kind == "sign" else (SANS_CONDENSED_BOLD if kind == "control" else SANS_BOLD)
+        size = sizes[kind] + (3 if kind == "char" and text in SMALL_MARKS else 0)
+        # The monospaced face tells l, I, | and 0, O apart.
+        path = SANS if kind == "sign" else (SANS_CONDENSED_BOLD if kind == "control" else MONO_BOLD)
         fnt = font(path, size)
         col = colour if kind in ("char", "sign") else lerp(colour, (150, 150, 150), 0.45) + (255,)
         pos = (centre[0] + dx * distance, centre[1] + dy * distance)
@@ -546,7 +551,7 @@ def key_page(page, dim_all):
             img.alpha_composite(disc)
             colour = lerp(ink, (110, 110, 120), t) + (255,)
             draw_key_chars(img, centre, KEY_PAGES[page][row][col], 11,
-                           {"char": 10, "sign": 10, "control": 7}, colour, (0, 0, 0, 200))
+                           {"char": 11, "sign": 10, "control": 7}, colour, (0, 0, 0, 200))
     if not dim_all:  # a small joystick mark at the centre of the page
         d = ImageDraw.Draw(img)
         d.ellipse([73, 73, 77, 77], fill=ring + (160,))
@@ -564,7 +569,7 @@ def key_tiles(page):
                                 (255, 214, 110), 2.0, glow=(255, 200, 90, 150))
             tile.alpha_composite(disc)
             draw_key_chars(tile, (32, 32), KEY_PAGES[page][row][col], 16,
-                           {"char": 14, "sign": 14, "control": 10}, (255, 255, 255, 255), (0, 0, 0, 220))
+                           {"char": 15, "sign": 14, "control": 10}, (255, 255, 255, 255), (0, 0, 0, 220))
             img.alpha_composite(tile, (KEY_TILE * col, KEY_TILE * row))
     return img
 

@@ -93,5 +93,10 @@ int PerftMain(int argc, char** argv) {
     std::printf("Key: %016llX\n", static_cast<unsigned long long>(HashKey));
     std::uint64_t nodes = PerftDivide(depth, stdout);
     std::printf("Nodes searched: %llu\n", static_cast<unsigned long long>(nodes));
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // A full disk or a closed pipe must not pass for a finished count.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "perft: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }

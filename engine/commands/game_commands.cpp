@@ -1,5 +1,6 @@
 // Mode switches, game control, time and depth, and the words accepted and
 // ignored.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,7 +129,8 @@ void cmd_undo() {
     }
     UnmakeMove(board.sideToMove, &Game[GameCnt].move);
     int s = board.sideToMove;
-    MoveLimit[s] += 1;
+    // A huge "level" move count must not overflow.
+    if (MoveLimit[s] < INT_MAX) MoveLimit[s] += 1;
     TimeLimit[s] += Game[GameCnt + 1].elapsed;
 }
 
@@ -166,11 +168,12 @@ void cmd_level() {
         return;
     }
     int played = (GameCnt + 1) / 2;
-    int left = TCMove - played;
+    long long left = static_cast<long long>(TCMove) - played;
     // Past the first control the game is in a later period of the same
     // control; a count of 0 or below would wreck the time budget.
     if (TCMove > 0 && left <= 0) left = TCMove - played % TCMove;
-    MoveLimit[SIDE_WHITE] = MoveLimit[SIDE_BLACK] = left;
+    if (left < INT_MIN) left = INT_MIN;
+    MoveLimit[SIDE_WHITE] = MoveLimit[SIDE_BLACK] = static_cast<int>(left);
     TimeLimit[SIDE_WHITE] = TimeLimit[SIDE_BLACK] = 60.0f * TCTime;
     if (!(flags & FLAG_XBOARD)) {
         std::printf("Time Control: %d moves in %.2f secs\n", MoveLimit[SIDE_WHITE],

@@ -10,7 +10,6 @@
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/swap.h"
 
-using evalutil::Count;
 using evalutil::Ranks;
 using evalutil::Several;
 using evalutil::Single;
@@ -163,9 +162,9 @@ int Evaluate(int alpha, int beta) {
 
     // The side ahead likes piece trades and dislikes pawn trades.
     if (m >= 200 || m <= -200) {
-        const int pieceTrades = RootPieces - Count(pieces[SIDE_WHITE] | pieces[SIDE_BLACK]);
+        const int pieceTrades = RootPieces - PopCount(pieces[SIDE_WHITE] | pieces[SIDE_BLACK]);
         const int pawnTrades =
-            RootPawns - Count(board.byPiece[SIDE_WHITE][PIECE_PAWN] | board.byPiece[SIDE_BLACK][PIECE_PAWN]);
+            RootPawns - PopCount(board.byPiece[SIDE_WHITE][PIECE_PAWN] | board.byPiece[SIDE_BLACK][PIECE_PAWN]);
         if (m >= 200)
             score += 4 * pieceTrades - 8 * pawnTrades;
         else

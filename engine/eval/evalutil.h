@@ -16,19 +16,6 @@ constexpr BitBoard Ranks(int r0, int r1) {
     return b;
 }
 
-// Number of squares in the set. Without a population-count instruction the
-// compiler's builtin is a library call several times slower than this.
-inline int Count(BitBoard b) {
-#if defined(__POPCNT__) || defined(__aarch64__)
-    return PopCount(b);
-#else
-    b = b - ((b >> 1) & 0x5555555555555555ULL);
-    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
-    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
-#endif
-}
-
 // Counting for sets of a few squares at most: one step per member.
 inline int FewCount(BitBoard b) {
     int n = 0;
@@ -56,7 +43,7 @@ inline ActivityWeights Weights(BitBoard nearEnemyKing, BitBoard nearOwnKing) {
 }
 
 inline int Activity(BitBoard X, const ActivityWeights& w) {
-    return 4 * (Count(X & w.w1) + 2 * Count(X & w.w2) + 4 * Count(X & w.w4));
+    return 4 * (PopCount(X & w.w1) + 2 * PopCount(X & w.w2) + 4 * PopCount(X & w.w4));
 }
 
 }  // namespace evalutil

@@ -7,7 +7,6 @@
 #include "engine/eval/evalutil.h"
 
 using evalutil::Activity;
-using evalutil::Count;
 using evalutil::FewCount;
 using evalutil::Sq;
 
@@ -138,8 +137,8 @@ int ScoreK(int side) {
     const BitBoard zone = boardhalf[s] & boardside[kf <= 3 ? 1 : 0];
     const BitBoard intruders = board.bySide[x] & zone;
     if (intruders) {
-        const int A = Count(intruders);
-        const int D = Count(pieces[s] & zone);
+        const int A = PopCount(intruders);
+        const int D = PopCount(pieces[s] & zone);
         if (D < A) S -= 50 * (A - D);
     }
 

@@ -8,7 +8,6 @@
 #include "engine/eval/evalutil.h"
 #include "engine/search/hashtable.h"
 
-using evalutil::Count;
 using evalutil::FewCount;
 using evalutil::Ranks;
 using evalutil::Sq;
@@ -114,7 +113,7 @@ int PawnStructure(int s, BitBoard* passOut, BitBoard* weakOut) {
     }
 
     if (s == computerplays) {
-        if (Count(P) == 8) score -= 10;
+        if (PopCount(P) == 8) score -= 10;
         if ((E & stonewall[x]) == stonewall[x]) score -= 10;
         const BitBoard stops = s == SIDE_WHITE ? (P >> 8) : (P << 8);
         const int rams = FewCount(stops & E & boxes[1]);

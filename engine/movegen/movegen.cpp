@@ -157,8 +157,12 @@ void CastlingMoves(int s) {
 
 inline void Begin(int ply) { node = TreePtr[ply + 1]; }
 
+// GenCnt is a statistic that a long analysis or a deep perft drives past
+// the int range: it wraps around rather than overflow.
+inline void CountGenerated(int n) { GenCnt = static_cast<int>(static_cast<unsigned>(GenCnt) + static_cast<unsigned>(n)); }
+
 inline void End(int ply) {
-    GenCnt += static_cast<int>(node - TreePtr[ply + 1]);
+    CountGenerated(static_cast<int>(node - TreePtr[ply + 1]));
     TreePtr[ply + 1] = node;
 }
 
@@ -350,7 +354,7 @@ void FilterIllegalMoves(int ply) {
         } else {
             TreePtr[ply + 1]--;
             *p = *TreePtr[ply + 1];
-            GenCnt--;
+            CountGenerated(-1);
         }
     }
 }

@@ -256,8 +256,11 @@ int ParseEPD(const char* text) {
     Saved saved;
     Save(saved);
     PutOnBoard(s);
-    // A side to move that could take the king would end the search's world.
-    if (SqAtakd(board.kingSquare[s.side ^ 1], s.side)) {
+    // A side to move that could take the king would end the search's world;
+    // a castling right without its king and rook, or an en-passant square no
+    // pawn skipped, would make the move generator move men that are not there.
+    bool ep_taken = board.epSquare >= 0 && (board.occupied & BitPosArray[board.epSquare]);
+    if (!ValidateBoard() || ep_taken) {
         Restore(saved);
         return 1;
     }

@@ -10,9 +10,11 @@ extern char solution[64];
 // Sets up board from an EPD or FEN text: placement, side, castling, en
 // passant, then either the two FEN counters (ignored) or EPD operations.
 // Returns 0 when understood; 1 when the text is malformed or the position
-// has not exactly one king per side or lets the side to move take the king.
-// On 1 the board and the keys are left as they were. GameCnt and flags are
-// not touched: callers starting a game call NewPosition.
+// fails ValidateBoard (kings, the king the side to move could take, castling
+// rights without king and rook at home, an en-passant square without the pawn
+// beyond it) or has a man on its en-passant square. On 1 the board and the
+// keys are left as they were. GameCnt and flags are not touched: callers
+// starting a game call NewPosition.
 int ParseEPD(const char* text);
 
 // Appends the current position to the file named by the first word of text

@@ -1,6 +1,7 @@
 // The dispatcher and the game and engine commands, run in process.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -301,6 +302,20 @@ TEST_F(Commands, LevelCountsTheMovesAlreadyPlayed) {
     for (int i = 90; i < 160; ++i) Line(moves[i % 4]);
     Line("level 40 5 0");
     EXPECT_EQ(MoveLimit[1], 40);  // exactly at the start of a control
+}
+
+// Move counts at the ends of the int range neither wrap in "level" nor in
+// "undo" (the sanitizer build catches a signed overflow).
+TEST_F(Commands, ExtremeMoveCountsDoNotOverflow) {
+    Line("level 99999999999 5 0");
+    EXPECT_EQ(MoveLimit[SIDE_WHITE], INT_MAX);
+    Line("e2e4");
+    Line("undo");
+    EXPECT_EQ(MoveLimit[SIDE_WHITE], INT_MAX);
+    Line("e2e4");
+    Line("e7e5");
+    Line("level -99999999999 5 0");
+    EXPECT_EQ(MoveLimit[SIDE_BLACK], INT_MIN);
 }
 
 TEST_F(Commands, NumericArguments) {

@@ -80,6 +80,11 @@ const TermCase kTermCases[] = {
     // Start position: (16 x 5 + 18) / 6 = 16, cover 3 +5, castling
     // prospects 3 pawns +5.
     {"KingStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", ScoreK, SIDE_WHITE, 26, 0},
+    // Phase 5, king e1 with both rooks at home: (16 + 18 x 5) / 6 = 17,
+    // cover d2 e2 f2 +5; the queen side's two pawns replace the king side's
+    // three as castling prospects (+0): 22 x 5/8 = 13, back rank -40.
+    {"KingCastlingProspectsQueenSideLast", "r3k2r/pppppppp/8/8/8/8/PP1PPPPP/R3K2R w KQkq -", ScoreK, SIDE_WHITE, -27,
+     0},
     // Endgame: king a2: 6 + 4 x (5 + 5) = 46; b2's stop square at distance
     // 1: 5 - 10; h7 at distance 7: 5 - 7.
     {"KingEndgame", "7k/7p/8/8/8/8/KP6/8 w - -", ScoreK, SIDE_WHITE, 39, 0},
@@ -106,15 +111,28 @@ TEST(PieceTerms, QueenlessEngineSide) {
     EXPECT_EQ(ScoreQ(SIDE_BLACK), 0);
 }
 
-TEST(KingTerms, EngineKingWithoutHPawnsFacingQueenAndRook) {
-    // Phase 1, so the difference is not scaled.
-    const char* fen = "rnbqkbnr/ppppppp1/8/8/8/8/PPPPPPP1/RNBQ1RK1 w kq -";
-    Position(fen);
-    board.hasCastled[SIDE_WHITE] = 1;
-    Prepare();
-    const int plain = ScoreK(SIDE_WHITE);
-    computer = SIDE_WHITE;
-    EXPECT_EQ(ScoreK(SIDE_WHITE), plain - 600);
+TEST(KingTerms, EngineKingDangers) {
+    // Phases 1 and 2 keep the whole middlegame score, so the differences are
+    // not scaled.
+    struct {
+        const char* fen;
+        int castled, delta;
+    } cases[] = {
+        // Castled on g1, no h-pawns, the opponent keeps queen and rook.
+        {"rnbqkbnr/ppppppp1/8/8/8/8/PPPPPPP1/RNBQ1RK1 w kq -", 1, -600},
+        // King g1 without a g-pawn but a pawn on f2 (-30), the h1 rook shut
+        // in by it (-10).
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPP1P/RNBQ1BKR w kq -", 0, -40},
+    };
+    for (const auto& c : cases) {
+        Position(c.fen);
+        board.hasCastled[SIDE_WHITE] = static_cast<std::int16_t>(c.castled);
+        Prepare();
+        ASSERT_TRUE(phase == 1 || phase == 2) << c.fen;
+        const int plain = ScoreK(SIDE_WHITE);
+        computer = SIDE_WHITE;
+        EXPECT_EQ(ScoreK(SIDE_WHITE), plain + c.delta) << c.fen;
+    }
 }
 
 // Plays coordinate moves on the board as a game would.

@@ -17,5 +17,7 @@ cd "$out"
 # of X's own libraries are no concern of this run.
 unset SDL_VIDEODRIVER
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-timeout -k 5 60 xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" "$program" --screenshot
+# Start the free-display search at a random number, so that runs at the same
+# time do not race for the same display.
+timeout -k 5 60 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 640x480x24 -nolisten tcp" "$program" --screenshot
 ls "$out/scr"

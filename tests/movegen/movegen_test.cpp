@@ -2,6 +2,7 @@
 #include "tests/movegen/movegen_fixture.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -35,6 +36,19 @@ TEST_F(MovegenTest, GenerationOrderInTheStartPosition) {
     EXPECT_EQ(black[0], "b8a6");
     EXPECT_EQ(black[4], "a7a6");
     EXPECT_EQ(black[12], "a7a5");
+}
+
+TEST_F(MovegenTest, GenCntWrapsAroundAtTheIntLimits) {
+    SetPosition("4r2k/8/8/8/8/8/4R3/4K3 w - - 0 1");  // the pinned rook loses its rank moves
+    GenCnt = INT_MAX;
+    TreePtr[2] = TreePtr[1];
+    GenMoves(1);
+    int generated = static_cast<int>(TreePtr[2] - TreePtr[1]);
+    EXPECT_EQ(GenCnt, INT_MIN + generated - 1);
+    GenCnt = INT_MIN;
+    FilterIllegalMoves(1);
+    EXPECT_EQ(GenCnt, INT_MAX - (generated - static_cast<int>(TreePtr[2] - TreePtr[1])) + 1);
+    GenCnt = 0;
 }
 
 TEST_F(MovegenTest, PromotionsAndPawnCaptures) {

@@ -79,4 +79,9 @@ TEST(PerftCli, RefusesBadInput) {
     Result r = Perft("1 " + huge);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("too long"), std::string::npos) << r.err;
+
+    // Output that cannot be written is a failure with a message.
+    r = Perft("1 >/dev/full");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
 }

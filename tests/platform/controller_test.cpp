@@ -170,6 +170,11 @@ TEST_F(Controller, TwoKeysForOneButton) {
     EXPECT_EQ(poll().buttons, CTRL_A);
     push_key(SDLK_a, false);
     EXPECT_EQ(poll().buttons, 0u);
+    // Key repeat sends more key-downs than key-ups; one release lets go.
+    for (int i = 0; i < 3; i++) push_key(SDLK_ESCAPE, true);
+    push_key(SDLK_ESCAPE, false);
+    for (int i = 0; i < 3; i++) poll();
+    EXPECT_EQ(poll().buttons, 0u);
 }
 
 TEST_F(Controller, ClosingTheWindowHoldsTheExitChord) {

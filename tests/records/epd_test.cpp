@@ -165,6 +165,15 @@ TEST_F(Epd, MalformedTextsAreRefusedAndChangeNothing) {
         {"two black kings", "3kk3/8/8/8/8/8/8/4K3 b - -", 1},
         {"side not to move in check", "4k3/8/8/8/8/8/8/4R1K1 w - -", 1},
         {"seventeen men", "QQQQQQQQ/QQQQQQQQ/8/8/8/8/7k/K7 w - -", 1},
+        // Fields the men do not back would have the move generator castle a
+        // missing king or rook, or take a pawn that is not there.
+        {"castling right, rook gone", "4k3/8/8/8/8/8/8/4K3 w K -", 1},
+        {"castling right, king gone", "4k3/8/8/8/8/8/8/3K3R w K -", 1},
+        {"black right, white rook", "R3k3/8/8/8/8/8/8/4K3 b q -", 1},
+        {"en passant without its pawn", "4k3/8/8/8/8/8/8/4K3 b - e3", 1},
+        {"en passant for the wrong side", "4k3/8/8/8/4P3/8/8/4K3 w - e3", 1},
+        {"en passant, mover's own pawn", "4k3/8/8/8/4p3/8/8/4K3 b - e3", 1},
+        {"a man on the en-passant square", "4k3/8/8/8/4P3/4n3/8/4K3 b - e3", 1},
         {"side to move in check", "4k3/8/8/8/8/8/8/4R1K1 b - -", 0},
         {"over-long operations", over_long, 0},
     };
@@ -330,14 +339,18 @@ TEST_F(Epd, ValidateBoard) {
         {"side to move in check", "4k3/8/8/8/8/8/8/4R1K1 b - -", [] {}, 1},
         {"ep without the pawn", "4k3/8/8/8/8/8/8/4K3 b - -", [] { board.epSquare = Sq("e3"); }, 0},
         {"ep with the pawn", "4k3/8/8/8/4P3/8/8/4K3 b - e3", [] {}, 1},
-        {"ep for the wrong side", "4k3/8/8/8/4P3/8/8/4K3 w - e3", [] {}, 0},
+        {"ep for the wrong side", "4k3/8/8/8/4P3/8/8/4K3 b - e3", [] { board.sideToMove = SIDE_WHITE; }, 0},
         {"black ep with the pawn", "4k3/8/8/4p3/8/8/8/4K3 w - e6", [] {}, 1},
         {"ep off its rank", "4k3/8/8/8/4P3/8/8/4K3 b - -", [] { board.epSquare = Sq("e5"); }, 0},
-        {"long castling, rook gone", "4k3/8/8/8/8/8/8/4K2R w Q -", [] {}, 0},
-        {"short castling, king gone", "4k3/8/8/8/8/8/8/3K3R w K -", [] {}, 0},
+        {"long castling, rook gone", "4k3/8/8/8/8/8/8/4K2R w K -",
+         [] { board.castleRights = CASTLE_WHITE_LONG; }, 0},
+        {"short castling, king gone", "4k3/8/8/8/8/8/8/3K3R w - -",
+         [] { board.castleRights = CASTLE_WHITE_SHORT; }, 0},
         {"black castling, rooks home", "r3k2r/8/8/8/8/8/8/4K3 w kq -", [] {}, 1},
-        {"black short, rook gone", "r3k3/8/8/8/8/8/8/4K3 w k -", [] {}, 0},
-        {"black long, black rook needed", "R3k3/8/8/8/8/8/8/4K3 b q -", [] {}, 0},
+        {"black short, rook gone", "r3k3/8/8/8/8/8/8/4K3 w q -",
+         [] { board.castleRights = CASTLE_BLACK_SHORT; }, 0},
+        {"black long, black rook needed", "R3k3/8/8/8/8/8/8/4K3 b - -",
+         [] { board.castleRights = CASTLE_BLACK_LONG; }, 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(ParseEPD(c.fen), 0) << c.what;
