@@ -73,7 +73,7 @@ constexpr unsigned FLAG_ANALYZE = 0x8000;
 // Largest ply count of the search; per-ply arrays have this many entries.
 constexpr int MAXPLYDEPTH = 65;
 
-// The design's history held 600 half-moves and the tree 2000 leaves, unchecked.
+// A history of 600 half-moves and a tree of 2000 leaves would be too small.
 // The history here holds the longest game the 50-move rule allows (5,898.5
 // moves) plus the search's plies on top, and the command that plays a move
 // refuses one when GameCnt reaches GAME_PLAY_LIMIT, so no game writes past

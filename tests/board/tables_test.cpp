@@ -53,7 +53,7 @@ TEST_F(Tables, FirstSquareAndPopCountAgreeWithByteTables) {
     EXPECT_EQ(PopCount(~0ULL), 64);
 }
 
-TEST_F(Tables, DesignExamples) {
+TEST_F(Tables, KnownExamples) {
     EXPECT_EQ(lzArray[1], 15);
     EXPECT_EQ(lzArray[0x8000], 0);
     EXPECT_EQ(lzArray[0x00FF], 8);

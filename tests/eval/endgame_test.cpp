@@ -41,7 +41,7 @@ void PlaceKPK(int w, int pawn, int kw, int kl) {
     UpdateFriends();
 }
 
-TEST_F(Endgame, KPKDesignCases) {
+TEST_F(Endgame, KPKKnownCases) {
     struct Case {
         const char* fen;
         int expected;

@@ -413,7 +413,7 @@ TEST(EvaluateSuite, LeavesThePositionAndMoveListsAlone) {
     }
 }
 
-// Terms that are not colour-symmetric by design: the endgame king counts
+// Terms that are not colour-symmetric on purpose: the endgame king counts
 // white pawns by their stop squares and black pawns by their own squares,
 // and a rook's passed-pawn bonus treats white passers only late in the game.
 bool SymmetricTerms() {

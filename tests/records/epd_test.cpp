@@ -193,7 +193,7 @@ TEST_F(Epd, MalformedTextsAreRefusedAndChangeNothing) {
     EXPECT_EQ(std::strlen(id), 31u);
 }
 
-TEST_F(Epd, SaveWritesTheDesignLine) {
+TEST_F(Epd, SaveWritesTheStartLine) {
     std::string path = TempPath("start.epd");
     std::remove(path.c_str());
     ASSERT_EQ(SaveEPD(path.c_str()), 0);
