@@ -166,4 +166,19 @@ extern BitBoard NotBitPosArray[64];
 inline int FirstSquare(BitBoard b) { return __builtin_clzll(b); }
 
 // Number of squares in the set.
-inline int PopCount(BitBoard b) { return __builtin_popcountll(b); }
+// Without the instruction the builtin is a library call; the bit-parallel sum
+// is quicker there (the handheld has no such instruction).
+inline int PopCountPortable(BitBoard b) {
+    b = b - ((b >> 1) & 0x5555555555555555ULL);
+    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+}
+
+inline int PopCount(BitBoard b) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return __builtin_popcountll(b);
+#else
+    return PopCountPortable(b);
+#endif
+}

@@ -47,10 +47,13 @@ TEST_F(Tables, FirstSquareAndPopCountAgreeWithByteTables) {
             BitBoard b = static_cast<BitBoard>(x) << shift;
             ASSERT_EQ(FirstSquare(b), lzArray[x] + 16 * quarter) << quarter << " " << x;
             ASSERT_EQ(PopCount(b), BitCount[x]) << quarter << " " << x;
+            ASSERT_EQ(PopCountPortable(b | (b >> 7)), PopCount(b | (b >> 7))) << quarter << " " << x;
         }
     }
     EXPECT_EQ(PopCount(0), 0);
     EXPECT_EQ(PopCount(~0ULL), 64);
+    EXPECT_EQ(PopCountPortable(0), 0);
+    EXPECT_EQ(PopCountPortable(~0ULL), 64);
 }
 
 TEST_F(Tables, KnownExamples) {
