@@ -18,6 +18,8 @@ cd "$out"
 unset SDL_VIDEODRIVER
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 # Start the free-display search at a random number, so that runs at the same
-# time do not race for the same display.
-timeout -k 5 60 xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 640x480x24 -nolisten tcp" "$program" --screenshot
+# time do not race for the same display. -noreset: SDL opens the display
+# twice, and a server that resets when the first connection closes refuses
+# the second now and then.
+timeout -k 5 60 xvfb-run -a -n $((100 + RANDOM % 800)) -e "$out/xvfb.log" -s "-screen 0 640x480x24 -nolisten tcp -noreset" "$program" --screenshot
 ls "$out/scr"
