@@ -127,7 +127,12 @@ void cmd_undo() {
         xboard_printf("No moves to undo !");
         return;
     }
-    UnmakeMove(board.sideToMove, &Game[GameCnt].move);
+    // "switch" may have passed the turn since, so the mover is the owner of
+    // the man on the move's destination, not the side not to move; taking
+    // the move back as the other side's would corrupt the board.
+    const int mover = (board.bySide[SIDE_WHITE] & BitPosArray[TOSQ(Game[GameCnt].move)]) ? SIDE_WHITE : SIDE_BLACK;
+    board.sideToMove = static_cast<std::int16_t>(mover ^ 1);
+    UnmakeMove(mover ^ 1, &Game[GameCnt].move);
     int s = board.sideToMove;
     // A huge "level" move count must not overflow.
     if (MoveLimit[s] < INT_MAX) MoveLimit[s] += 1;

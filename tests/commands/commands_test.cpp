@@ -231,6 +231,26 @@ TEST_F(Commands, SwitchPassesTheTurnUnlessInCheck) {
     EXPECT_EQ(computer, SIDE_WHITE);
 }
 
+TEST_F(Commands, UndoAfterSwitchTakesBackTheMoversMove) {
+    // White plays twice with a switch between; each undo must take back a
+    // white move, whatever side is to move, and leave a sound board.
+    HashType start = HashKey;
+    Line("d4");
+    Printed("switch");
+    Line("e4");
+    ASSERT_EQ(board.sideToMove, SIDE_BLACK);
+    Line("undo");
+    EXPECT_EQ(board.sideToMove, SIDE_WHITE);
+    EXPECT_EQ(cboard[28], PIECE_EMPTY);  // e4
+    EXPECT_EQ(cboard[12], PIECE_PAWN);   // e2
+    Line("undo");
+    EXPECT_EQ(GameCnt, -1);
+    EXPECT_EQ(HashKey, start);
+    EXPECT_EQ(board.bySide[SIDE_WHITE], 0xFFFF000000000000ULL);
+    EXPECT_EQ(board.occupied, 0xFFFF00000000FFFFULL);
+    EXPECT_EQ(board.sideToMove, SIDE_WHITE);
+}
+
 TEST_F(Commands, UndoTakesBackOneHalfMoveAndGivesTheEnginesTimeBack) {
     EXPECT_EQ(Line("undo"), 0);
     EXPECT_STREQ(xboard_buffer, "No moves to undo !");
