@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "gfx/image.h"
@@ -173,8 +175,16 @@ TEST_F(Images, MissingSpriteIsNamedAndLeaves) {
     for (const char* n : psp_sdl_piece_white_names) files.push_back(n);
     files.erase(files.begin() + 8);  // "nll29.png"
     make_home(home, files);
+    // The death test's child sets up a home of its own and leaves through
+    // exit(), past every destructor: it removes its home on the way out.
+    static std::string child_home;
+    child_home = home.path();
     EXPECT_EXIT(
         {
+            std::atexit([] {
+                std::error_code ec;
+                std::filesystem::remove_all(child_home, ec);
+            });
             WorkingDir in(home.path());
             psp_sdl_load_piece();
         },

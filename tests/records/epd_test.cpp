@@ -1,6 +1,7 @@
 // EPD and FEN positions: parsing (good and malformed texts), saving, reading
 // files record by record, and the playability check.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,10 @@ protected:
     static std::string wac() { return std::string(ZARNIK_TEST_DATA) + "/wac.epd"; }
 };
 
-std::string TempPath(const char* name) { return testing::TempDir() + name; }
+// Tests run side by side in separate processes: each gets files of its own.
+std::string TempPath(const char* name) {
+    return testing::TempDir() + "zarnik-" + std::to_string(getpid()) + "-" + name;
+}
 
 std::vector<std::string> Lines(const std::string& path) {
     std::ifstream in(path);
@@ -200,6 +204,7 @@ TEST_F(Epd, SaveWritesTheStartLine) {
     ASSERT_EQ(ParseEPD("4k3/8/8/8/4Pp2/8/8/4K3 b - e3"), 0);
     ASSERT_EQ(SaveEPD((path + " trailing words").c_str()), 0);  // appends
     std::vector<std::string> lines = Lines(path);
+    std::remove(path.c_str());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm 1; id 1;");
     EXPECT_EQ(lines[1], "4k3/8/8/8/4Pp2/8/8/4K3 b - e3 bm 1; id 1;");
@@ -237,6 +242,7 @@ TEST_F(Epd, WacPositionsRoundTrip) {
         ASSERT_EQ(SaveEPD(out.c_str()), 0);
     }
     std::vector<std::string> saved = Lines(out);
+    std::remove(out.c_str());
     ASSERT_EQ(saved.size(), source.size());
     for (size_t i = 0; i < source.size(); i++) {
         EXPECT_EQ(saved[i], Fields(source[i], 4) + " bm 1; id 1;") << i;
@@ -259,6 +265,10 @@ protected:
           << "4k3/8/8/8/8/8/8/4K3 w - - bm Kd2; id \"" << std::string(300, 'L') << "\";\n"
           << "8/8/8/8/8/8/8/4K3 w - - bm Kd2; id \"no black king\";\n"
           << "4k3/8/8/8/8/8/8/1B2K3 w - - bm Ba2; id \"four\";";  // no final line feed
+    }
+    void TearDown() override {
+        Epd::TearDown();
+        std::remove(path.c_str());
     }
     std::string path;
 };
