@@ -81,12 +81,9 @@ int PerftMain(int argc, char** argv) {
     }
 
     zarnikchess_init();
+    // ParseEPD refuses a position that fails ValidateBoard as well.
     if (!FenShapeOk(fen) || ParseEPD(fen) != 0) {
         std::fprintf(stderr, "perft: not a valid FEN position: \"%s\"\n", fen);
-        return 2;
-    }
-    if (!ValidateBoard()) {
-        std::fprintf(stderr, "perft: illegal position: \"%s\"\n", fen);
         return 2;
     }
 

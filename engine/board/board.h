@@ -161,9 +161,15 @@ extern unsigned char BitCount[65536];
 extern BitBoard BitPosArray[64];
 extern BitBoard NotBitPosArray[64];
 
+// The one-square set of sq, for tables built before BitPosArray is.
+constexpr BitBoard SquareBit(int sq) { return BitBoard{1} << (63 - sq); }
+
 // Lowest-numbered square of a non-empty set: the leading-zero count, since a1
 // is the top bit. Never given an empty set.
 inline int FirstSquare(BitBoard b) { return __builtin_clzll(b); }
+
+// Highest-numbered square of a non-empty set. Never given an empty set.
+inline int LastSquare(BitBoard b) { return 63 - __builtin_ctzll(b); }
 
 // Number of squares in the set.
 // Without the instruction the builtin is a library call; the bit-parallel sum

@@ -127,7 +127,7 @@ void InitBitCount() {
 
 void InitBitPosArray() {
     for (int sq = 0; sq < 64; sq++) {
-        BitPosArray[sq] = 1ULL << (63 - sq);
+        BitPosArray[sq] = SquareBit(sq);
         NotBitPosArray[sq] = ~BitPosArray[sq];
     }
 }

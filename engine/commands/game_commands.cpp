@@ -131,7 +131,6 @@ void cmd_undo() {
     // the man on the move's destination, not the side not to move; taking
     // the move back as the other side's would corrupt the board.
     const int mover = (board.bySide[SIDE_WHITE] & BitPosArray[TOSQ(Game[GameCnt].move)]) ? SIDE_WHITE : SIDE_BLACK;
-    board.sideToMove = static_cast<std::int16_t>(mover ^ 1);
     UnmakeMove(mover ^ 1, &Game[GameCnt].move);
     int s = board.sideToMove;
     // A huge "level" move count must not overflow.

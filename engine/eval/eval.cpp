@@ -40,7 +40,7 @@ namespace {
 constexpr BitBoard LightSquares() {
     BitBoard b = 0;
     for (int sq = 0; sq < 64; sq++)
-        if (((sq >> 3) + (sq & 7)) & 1) b |= evalutil::Sq(sq);
+        if (((sq >> 3) + (sq & 7)) & 1) b |= SquareBit(sq);
     return b;
 }
 

@@ -6,13 +6,10 @@
 
 namespace evalutil {
 
-// One-square set, usable where BitPosArray is not built yet (constant tables).
-constexpr BitBoard Sq(int sq) { return BitBoard{1} << (63 - sq); }
-
 // All squares whose rank index lies in [r0, r1].
 constexpr BitBoard Ranks(int r0, int r1) {
     BitBoard b = 0;
-    for (int sq = r0 * 8; sq < (r1 + 1) * 8; sq++) b |= Sq(sq);
+    for (int sq = r0 * 8; sq < (r1 + 1) * 8; sq++) b |= SquareBit(sq);
     return b;
 }
 

@@ -8,7 +8,6 @@
 
 using evalutil::Activity;
 using evalutil::FewCount;
-using evalutil::Sq;
 
 namespace {
 
@@ -31,8 +30,9 @@ constexpr int factor[9] = {7, 8, 8, 7, 6, 5, 4, 2, 0};
 
 // The three pawns in front of each wing, per colour: [side][0] king side
 // (f, g, h), [side][1] queen side (a, b, c).
-constexpr BitBoard wingPawns[2][2] = {{Sq(13) | Sq(14) | Sq(15), Sq(8) | Sq(9) | Sq(10)},
-                                      {Sq(53) | Sq(54) | Sq(55), Sq(48) | Sq(49) | Sq(50)}};
+constexpr BitBoard wingPawns[2][2] = {
+    {SquareBit(13) | SquareBit(14) | SquareBit(15), SquareBit(8) | SquareBit(9) | SquareBit(10)},
+    {SquareBit(53) | SquareBit(54) | SquareBit(55), SquareBit(48) | SquareBit(49) | SquareBit(50)}};
 
 // A king on its first rank with every flight square on the second rank taken
 // by its own pawns.
@@ -124,12 +124,12 @@ int ScoreK(int side) {
 
     // Opposite castling: a pawn on g3/b3 (g6/b6) gives the enemy's storm a hook.
     if (kf >= 5 && xkf <= 2) {
-        const BitBoard hook = white ? Sq(22) : Sq(46);
-        const BitBoard storm = Sq(29) | Sq(31) | Sq(37) | Sq(39);  // f4, h4, f5, h5
+        const BitBoard hook = white ? SquareBit(22) : SquareBit(46);
+        const BitBoard storm = SquareBit(29) | SquareBit(31) | SquareBit(37) | SquareBit(39);  // f4, h4, f5, h5
         if ((P & hook) && (E & storm)) S -= 13;
     } else if (kf <= 3 && xkf >= 5) {
-        const BitBoard hook = white ? Sq(17) : Sq(41);
-        const BitBoard storm = Sq(24) | Sq(26) | Sq(32) | Sq(34);  // a4, c4, a5, c5
+        const BitBoard hook = white ? SquareBit(17) : SquareBit(41);
+        const BitBoard storm = SquareBit(24) | SquareBit(26) | SquareBit(32) | SquareBit(34);  // a4, c4, a5, c5
         if ((P & hook) && (E & storm)) S -= 13;
     }
 

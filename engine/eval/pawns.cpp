@@ -10,7 +10,6 @@
 
 using evalutil::FewCount;
 using evalutil::Ranks;
-using evalutil::Sq;
 
 BitBoard passed[2];
 BitBoard weaked[2];
@@ -136,12 +135,12 @@ int PawnExtras(int s, BitBoard pass) {
     if (board.byPiece[s][PIECE_QUEEN]) {
         if (s == SIDE_WHITE) {
             if (RANK(kx) >= 6) {
-                if ((P & Sq(45)) && distance[kx][54] == 1) score += 40;  // f6, g7
-                if ((P & Sq(42)) && distance[kx][49] == 1) score += 40;  // c6, b7
+                if ((P & SquareBit(45)) && distance[kx][54] == 1) score += 40;  // f6, g7
+                if ((P & SquareBit(42)) && distance[kx][49] == 1) score += 40;  // c6, b7
             }
         } else if (RANK(kx) <= 1) {
-            if ((P & Sq(21)) && distance[kx][14] == 1) score += 40;  // f3, g2
-            if ((P & Sq(18)) && distance[kx][9] == 1) score += 40;   // c3, b2
+            if ((P & SquareBit(21)) && distance[kx][14] == 1) score += 40;  // f3, g2
+            if ((P & SquareBit(18)) && distance[kx][9] == 1) score += 40;   // c3, b2
         }
     }
 
@@ -159,9 +158,11 @@ int PawnExtras(int s, BitBoard pass) {
 
     // A d- or e-pawn at home with its way blocked.
     if (s == SIDE_WHITE) {
-        if (((P & Sq(11)) && (board.occupied & Sq(19))) || ((P & Sq(12)) && (board.occupied & Sq(20))))
+        if (((P & SquareBit(11)) && (board.occupied & SquareBit(19))) ||
+            ((P & SquareBit(12)) && (board.occupied & SquareBit(20))))
             score -= 48;
-    } else if (((P & Sq(51)) && (board.occupied & Sq(43))) || ((P & Sq(52)) && (board.occupied & Sq(44)))) {
+    } else if (((P & SquareBit(51)) && (board.occupied & SquareBit(43))) ||
+               ((P & SquareBit(52)) && (board.occupied & SquareBit(44)))) {
         score -= 48;
     }
 

@@ -10,7 +10,6 @@ using evalutil::Activity;
 using evalutil::FewCount;
 using evalutil::Several;
 using evalutil::Single;
-using evalutil::Sq;
 
 namespace {
 
@@ -30,8 +29,8 @@ constexpr OutpostTable MakeOutpost() {
 constexpr OutpostTable Outpost = MakeOutpost();
 
 // Starting squares of the knights and bishops.
-constexpr BitBoard nn[2] = {Sq(1) | Sq(6), Sq(57) | Sq(62)};
-constexpr BitBoard bb[2] = {Sq(2) | Sq(5), Sq(58) | Sq(61)};
+constexpr BitBoard nn[2] = {SquareBit(1) | SquareBit(6), SquareBit(57) | SquareBit(62)};
+constexpr BitBoard bb[2] = {SquareBit(2) | SquareBit(5), SquareBit(58) | SquareBit(61)};
 
 // What every piece scorer of one colour needs about the position.
 struct Sides {
@@ -211,7 +210,7 @@ int BishopTrapped(int side) {
                                           {{8, 17}, {15, 22}}};  // a2xb3, h2xg3
     int score = 0;
     for (const auto& t : trap[side]) {
-        if ((B & Sq(t[0])) && (enemyPawns & Sq(t[1])) && SwapOff(MOVE(t[0], t[1])) < 0) score -= 250;
+        if ((B & SquareBit(t[0])) && (enemyPawns & SquareBit(t[1])) && SwapOff(MOVE(t[0], t[1])) < 0) score -= 250;
     }
     return score;
 }

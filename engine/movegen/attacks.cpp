@@ -7,7 +7,7 @@ namespace {
 
 // Nearest member of a set lying on one ray from a square: the lowest square
 // when the ray runs upward in square order, else the highest.
-inline int Nearest(BitBoard b, bool upward) { return upward ? FirstSquare(b) : 63 - __builtin_ctzll(b); }
+inline int Nearest(BitBoard b, bool upward) { return upward ? FirstSquare(b) : LastSquare(b); }
 
 // Direct pawn, knight and king attackers of sq among s's men.
 inline BitBoard ShortAttackers(int sq, int s) {
@@ -124,11 +124,11 @@ void GenAtaks() {
         BitBoard* a = Ataks[s];
         const BitBoard* p = board.byPiece[s];
         for (int k = 0; k < 7; k++) a[k] = 0;
-        for (BitBoard b = p[PIECE_KNIGHT]; b; b &= b - 1) a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][63 - __builtin_ctzll(b)];
-        for (BitBoard b = p[PIECE_BISHOP]; b; b &= b - 1) a[PIECE_BISHOP] |= BishopAttacks(63 - __builtin_ctzll(b));
-        for (BitBoard b = p[PIECE_ROOK]; b; b &= b - 1) a[PIECE_ROOK] |= RookAttacks(63 - __builtin_ctzll(b));
-        for (BitBoard b = p[PIECE_QUEEN]; b; b &= b - 1) a[PIECE_QUEEN] |= QueenAttacks(63 - __builtin_ctzll(b));
-        for (BitBoard b = p[PIECE_KING]; b; b &= b - 1) a[PIECE_KING] |= MoveArray[PIECE_KING][63 - __builtin_ctzll(b)];
+        for (BitBoard b = p[PIECE_KNIGHT]; b; b &= b - 1) a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][LastSquare(b)];
+        for (BitBoard b = p[PIECE_BISHOP]; b; b &= b - 1) a[PIECE_BISHOP] |= BishopAttacks(LastSquare(b));
+        for (BitBoard b = p[PIECE_ROOK]; b; b &= b - 1) a[PIECE_ROOK] |= RookAttacks(LastSquare(b));
+        for (BitBoard b = p[PIECE_QUEEN]; b; b &= b - 1) a[PIECE_QUEEN] |= QueenAttacks(LastSquare(b));
+        for (BitBoard b = p[PIECE_KING]; b; b &= b - 1) a[PIECE_KING] |= MoveArray[PIECE_KING][LastSquare(b)];
         BitBoard pawns = p[PIECE_PAWN];
         if (s == SIDE_WHITE)
             a[PIECE_PAWN] = ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);

@@ -15,11 +15,9 @@ struct RotBits {
 constexpr std::array<RotBits, 64> rot = [] {
     std::array<RotBits, 64> t{};
     for (int i = 0; i < 64; i++)
-        t[i] = {BitBoard(1) << (63 - r90[i]), BitBoard(1) << (63 - r45[i]), BitBoard(1) << (63 - r315[i])};
+        t[i] = {SquareBit(r90[i]), SquareBit(r45[i]), SquareBit(r315[i])};
     return t;
 }();
-
-inline BitBoard Bit(int sq) { return BitBoard(1) << (63 - sq); }
 
 // Flips sq in the three rotated boards.
 inline void FlipRotated(int sq) {
@@ -31,7 +29,7 @@ inline void FlipRotated(int sq) {
 // Moves a man of side s and kind p from a to b (b empty) in the piece,
 // side and rotated boards.
 inline void Shift(int s, int p, int a, int b) {
-    BitBoard ab = Bit(a) | Bit(b);
+    BitBoard ab = SquareBit(a) | SquareBit(b);
     board.byPiece[s][p] ^= ab;
     board.bySide[s] ^= ab;
     board.occupied ^= ab;
@@ -86,7 +84,7 @@ void MakeMove(int s, int* m) {
     // A capture first takes the man off `to`, so that the mover's shift
     // below finds the square empty; `to` stays occupied overall.
     if (c != 0) {
-        BitBoard tb = Bit(to);
+        BitBoard tb = SquareBit(to);
         board.byPiece[x][c] ^= tb;
         board.bySide[x] ^= tb;
         board.occupied ^= tb;
@@ -117,7 +115,7 @@ void MakeMove(int s, int* m) {
     } else if (p == PIECE_PAWN) {
         PawnHashKey ^= hashcode[s][PIECE_PAWN][from] ^ hashcode[s][PIECE_PAWN][to];
         if (int q = PROMOTEPIECE(move)) {
-            BitBoard tb = Bit(to);
+            BitBoard tb = SquareBit(to);
             board.byPiece[s][q] |= tb;
             board.byPiece[s][PIECE_PAWN] &= ~tb;
             PawnHashKey ^= hashcode[s][PIECE_PAWN][to];
@@ -127,7 +125,7 @@ void MakeMove(int s, int* m) {
             board.pieceMaterial[s] += Value[q];
         } else if (move & MOVE_EN_PASSANT) {
             int e = s == SIDE_WHITE ? oldEp - 8 : oldEp + 8;
-            BitBoard eb = Bit(e);
+            BitBoard eb = SquareBit(e);
             key ^= hashcode[x][PIECE_PAWN][e];
             PawnHashKey ^= hashcode[x][PIECE_PAWN][e];
             board.byPiece[x][PIECE_PAWN] ^= eb;
@@ -209,7 +207,7 @@ void UnmakeMove(int s, int* m) {
     if (p == PIECE_KING) board.kingSquare[v] = static_cast<std::int16_t>(from);
 
     if (int c = CAPTUREPIECE(move)) {
-        BitBoard tb = Bit(to);
+        BitBoard tb = SquareBit(to);
         board.byPiece[s][c] |= tb;
         board.bySide[s] |= tb;
         board.occupied |= tb;
@@ -221,7 +219,7 @@ void UnmakeMove(int s, int* m) {
     }
 
     if (int q = PROMOTEPIECE(move)) {
-        BitBoard fb = Bit(from);
+        BitBoard fb = SquareBit(from);
         cboard[from] = PIECE_PAWN;
         board.byPiece[v][q] &= ~fb;
         board.byPiece[v][PIECE_PAWN] |= fb;
@@ -231,7 +229,7 @@ void UnmakeMove(int s, int* m) {
 
     if (move & MOVE_EN_PASSANT) {
         int e = v == SIDE_WHITE ? g.epSquare - 8 : g.epSquare + 8;
-        BitBoard eb = Bit(e);
+        BitBoard eb = SquareBit(e);
         ExchCnt[v]--;
         FlipRotated(e);
         board.byPiece[s][PIECE_PAWN] |= eb;

@@ -20,7 +20,7 @@ inline void Xray(int t, int q, BitBoard* mine, BitBoard* theirs, int s) {
     if (d < 0) return;
     BitBoard behind = board.occupied & Ray[q][d];
     if (behind == 0) return;
-    int b = q > t ? FirstSquare(behind) : 63 - __builtin_ctzll(behind);
+    int b = q > t ? FirstSquare(behind) : LastSquare(behind);
     int kind = cboard[b];
     if (kind == PIECE_QUEEN || (kind == PIECE_ROOK && d >= 4) || (kind == PIECE_BISHOP && d <= 3)) {
         if (board.bySide[s] & BitPosArray[b])
