@@ -3,6 +3,7 @@
 
 #include "engine/board/board.h"
 #include "engine/board/init.h"
+#include "tests/support/engine_check.h"
 
 #include <initializer_list>
 
@@ -11,11 +12,7 @@ namespace boardtest {
 // Runs zarnikchess_init once per test program, then returns to the start
 // position of a new game.
 inline void StartFresh() {
-    static bool started = false;
-    if (!started) {
-        zarnikchess_init();
-        started = true;
-    }
+    enginetest::StartEngineOnce();
     InitVars();
     NewPosition();
 }

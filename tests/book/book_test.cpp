@@ -22,6 +22,7 @@
 #include "engine/movegen/movegen.h"
 #include "engine/records/epd.h"
 #include "engine/records/notation.h"
+#include "tests/support/engine_check.h"
 
 namespace fs = std::filesystem;
 
@@ -133,13 +134,7 @@ int MoveOf(const char* from, const char* to) {
 
 class Book : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool started = false;
-        if (!started) {
-            zarnikchess_init();
-            started = true;
-        }
-    }
+    static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
 
     void SetUp() override {
         home_ = fs::current_path();

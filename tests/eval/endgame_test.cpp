@@ -7,18 +7,13 @@
 #include "engine/board/init.h"
 #include "engine/eval/endgame.h"
 #include "engine/records/epd.h"
+#include "tests/support/engine_check.h"
 
 namespace {
 
 class Endgame : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static bool started = false;
-        if (!started) {
-            zarnikchess_init();
-            started = true;
-        }
-    }
+    static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
 
     void SetUp() override {
         InitVars();

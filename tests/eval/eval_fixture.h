@@ -16,6 +16,7 @@
 #include "engine/movegen/swap.h"
 #include "engine/records/epd.h"
 #include "engine/search/hashtable.h"
+#include "tests/support/engine_check.h"
 
 namespace evaltest {
 
@@ -25,13 +26,7 @@ constexpr int NOBODY = -1;
 
 inline int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
-inline void StartEngine() {
-    static const bool started = [] {
-        zarnikchess_init();
-        return true;
-    }();
-    (void)started;
-}
+inline void StartEngine() { enginetest::StartEngineOnce(); }
 
 // Number of men other than pawns, kings included, and of pawns.
 inline int MenCount() { return PopCount(board.occupied) - PopCount(board.byPiece[0][1] | board.byPiece[1][1]); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/board/board.h"
+#include "tests/support/engine_check.h"
 
 // Starts the engine once per test program.
 void StartEngine();
@@ -27,23 +28,11 @@ std::vector<std::string> ListTexts(int ply = 1);
 // Generates into ply 1 with gen and returns the coordinate texts.
 std::vector<std::string> Generate(void (*gen)(int), bool filter = false);
 
-// Board state that make/unmake must restore, compared field by field.
-struct Snapshot {
-    Board b;
-    int cb[64];
-    int mv[64];
-    HashType key, pawnKey;
-    int gameCnt, game50;
-    int exch[2];
-};
-Snapshot Take();
-// Empty when equal, else the names of the fields that differ.
-std::string Diff(const Snapshot& a, const Snapshot& b);
-
-// Empty when the incrementally kept fields agree with a rebuild from
-// byPiece (sides, occupancy, rotated boards, cboard, material, king
-// squares, both hash keys), else what differs.
-std::string CheckConsistency();
+// Board snapshots and the consistency check come from the shared support.
+using enginetest::CheckConsistency;
+using enginetest::Diff;
+using enginetest::Snapshot;
+using enginetest::Take;
 
 class MovegenTest : public ::testing::Test {
 protected:

@@ -9,14 +9,11 @@
 
 #include "engine/board/init.h"
 #include "engine/records/epd.h"
+#include "tests/support/engine_check.h"
 
 class EngineTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static bool started = false;
-        if (!started) zarnikchess_init();
-        started = true;
-    }
+    static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
     void SetUp() override {
         flags = FLAG_XBOARD | FLAG_USE_HASH | FLAG_USE_NULL;
         InitVars();

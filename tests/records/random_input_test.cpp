@@ -6,52 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/board/hash.h"
 #include "engine/commands/commands.h"
 #include "engine/movegen/perft.h"
 #include "tests/records/engine_fixture.h"
+#include "tests/support/engine_check.h"
 
 namespace {
 
-struct Snapshot {
-    Board b;
-    int cb[64];
-    HashType key, pawnKey;
-    int gameCnt;
+using enginetest::CheckConsistency;
+using enginetest::Diff;
+using enginetest::Take;
 
-    static Snapshot Take() {
-        Snapshot s;
-        s.b = board;
-        std::memcpy(s.cb, cboard, sizeof cb);
-        s.key = HashKey;
-        s.pawnKey = PawnHashKey;
-        s.gameCnt = GameCnt;
-        return s;
-    }
-    bool operator==(const Snapshot& o) const {
-        return std::memcmp(&b, &o.b, sizeof b) == 0 && std::memcmp(cb, o.cb, sizeof cb) == 0 &&
-               key == o.key && pawnKey == o.pawnKey && gameCnt == o.gameCnt;
-    }
-};
-
-// The board agrees with itself: derived sets, square array and keys.
+// The board agrees with itself (derived sets, square array, material, keys)
+// and is one the engine can play.
 void ExpectConsistent(const std::string& what) {
-    BitBoard side[2] = {0, 0};
-    for (int s = 0; s < 2; s++)
-        for (int p = 1; p <= 6; p++) side[s] |= board.byPiece[s][p];
-    ASSERT_EQ(side[0], board.bySide[0]) << what;
-    ASSERT_EQ(side[1], board.bySide[1]) << what;
-    ASSERT_EQ(side[0] | side[1], board.occupied) << what;
-    for (int sq = 0; sq < 64; sq++) {
-        int kind = 0;
-        for (int p = 1; p <= 6; p++)
-            if ((board.byPiece[0][p] | board.byPiece[1][p]) & BitPosArray[sq]) kind = p;
-        ASSERT_EQ(kind, cboard[sq]) << what << " square " << sq;
-    }
-    HashType key = HashKey, pawnKey = PawnHashKey;
-    CalcHashKey();
-    ASSERT_EQ(key, HashKey) << what;
-    ASSERT_EQ(pawnKey, PawnHashKey) << what;
+    ASSERT_EQ(CheckConsistency(), "") << what;
     ASSERT_EQ(ValidateBoard(), 1) << what;
 }
 
@@ -92,18 +61,18 @@ TEST_F(RandomInput, DamagedFenTextsAreRefusedWholeOrGivePlayablePositions) {
             }
             ASSERT_EQ(ParseEPD(fen.c_str()), 0) << fen;
             NewPosition();
-            const Snapshot before = Snapshot::Take();
+            const enginetest::Snapshot before = Take();
             if (ParseEPD(text.c_str()) != 0) {
-                ASSERT_TRUE(Snapshot::Take() == before) << "refused text changed the board: " << text;
+                ASSERT_EQ(Diff(before, Take()), "") << "refused text changed the board: " << text;
                 continue;
             }
             accepted++;
             NewPosition();
             ExpectConsistent(text);
             // Moves can be played from it and taken back.
-            const Snapshot set = Snapshot::Take();
+            const enginetest::Snapshot set = Take();
             Perft(2);
-            ASSERT_TRUE(Snapshot::Take() == set) << text;
+            ASSERT_EQ(Diff(set, Take()), "") << text;
         }
     }
     // Some damage leaves a valid position (a changed piece letter, say).
