@@ -186,18 +186,22 @@ void SANMove(int m, int ply) {
             text[n++] = notation[PROMOTEPIECE(m)];
         }
     } else {
-        int rival = -1;
+        // Standard SAN over every rival of the same kind that reaches `to`:
+        // the origin's file when it tells them all apart, else its rank,
+        // else both (R1g3, Qh4e1).
+        bool rival = false, sameFile = false, sameRank = false;
         if (PopCount(board.byPiece[side][piece]) > 1) {
             for (TreeLeaf* leaf = TreePtr[ply]; leaf < TreePtr[ply + 1]; ++leaf) {
                 int o = FROMSQ(leaf->move);
-                if (o != from && TOSQ(leaf->move) == to && cboard[o] == piece) {
-                    rival = o;
-                    break;
-                }
+                if (o == from || TOSQ(leaf->move) != to || cboard[o] != piece) continue;
+                rival = true;
+                if (ROW(o) == ROW(from)) sameFile = true;
+                if (RANK(o) == RANK(from)) sameRank = true;
             }
         }
         text[n++] = notation[piece];
-        if (rival >= 0) text[n++] = (rival & 7) == (from & 7) ? algbrrank[from >> 3] : algbrfile[from & 7];
+        if (rival && (!sameFile || sameRank)) text[n++] = algbrfile[ROW(from)];
+        if (rival && sameFile) text[n++] = algbrrank[RANK(from)];
         if (capture) text[n++] = 'x';
         text[n++] = algbr[to][0];
         text[n++] = algbr[to][1];
@@ -333,7 +337,12 @@ TreeLeaf* ValidateMove(const char* text) {
     if (piece_id(s0)) {
         BitBoard movers = board.byPiece[side][piece_id(s0)];
         char df, dr;
-        if (IsRank(s1)) {
+        if (IsFile(s1) && IsRank(s2) && IsFile(s3) && IsRank(at(4))) {
+            // The full origin square (Qh4e1): that man, or nothing.
+            movers &= BitPosArray[SquareOf(s1, s2)];
+            df = s3;
+            dr = at(4);
+        } else if (IsRank(s1)) {
             movers &= RankBit[s1 - '1'];
             df = s2;
             dr = s3;
