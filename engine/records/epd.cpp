@@ -16,6 +16,9 @@ namespace {
 
 // Longest EPD line read from a file, line feed excluded.
 constexpr int EPD_LINE_MAX = 255;
+// Most bytes of one line read before the rest of the file is given up (an
+// input with no line feed, such as /dev/zero, would never end).
+constexpr long EPD_SKIP_MAX = 1L << 20;
 // Longest file name LoadEPD and SaveEPD take.
 constexpr int EPD_NAME_MAX = 255;
 
@@ -215,19 +218,31 @@ void Restore(const Saved& s) {
     phase = s.ph;
 }
 
-// Reads one line into buf; a longer line is consumed whole and reported as
-// too long (1). Returns -1 at the end of the file, else 0.
-int ReadLine(FILE* fp, char* buf, int size, bool* too_long) {
-    *too_long = false;
-    if (!std::fgets(buf, size, fp)) return -1;
-    std::size_t n = std::strlen(buf);
-    if (n > 0 && buf[n - 1] == '\n') return 0;
-    if (std::feof(fp)) return 0;
-    *too_long = true;
-    int c;
-    while ((c = std::fgetc(fp)) != EOF && c != '\n') {
+// What ReadLine found.
+enum class Line {
+    End,       // nothing left in the file
+    Ok,        // a line in buf, without its line feed
+    TooLong,   // a line longer than the buffer, consumed whole
+    HasNul,    // a line holding a NUL byte, which no record text may hold
+    Abandoned  // more than EPD_SKIP_MAX bytes without a line feed: reading stops
+};
+
+// Reads one line, up to its line feed or the end of the file, whatever bytes
+// it holds. An over-long line is consumed up to its line feed, but never more
+// than EPD_SKIP_MAX bytes of it.
+Line ReadLine(FILE* fp, char* buf, int size) {
+    int n = 0, c;
+    long length = 0;
+    bool nul = false;
+    while ((c = std::getc(fp)) != EOF && c != '\n') {
+        if (++length > EPD_SKIP_MAX) return Line::Abandoned;
+        if (c == '\0') nul = true;
+        if (n < size - 1) buf[n++] = static_cast<char>(c);
     }
-    return 0;
+    buf[n] = '\0';
+    if (c == EOF && length == 0) return Line::End;
+    if (length > size - 1) return Line::TooLong;
+    return nul ? Line::HasNul : Line::Ok;
 }
 
 void CloseEPDFile() {
@@ -327,14 +342,19 @@ int ReadEPDFile(const char* path, int mode) {
         }
     }
     if (mode != 1) {
-        char line[EPD_LINE_MAX + 2];
-        bool too_long;
-        while (ReadLine(epdfile, line, sizeof line, &too_long) == 0) {
-            if (too_long) {
+        char line[EPD_LINE_MAX + 1];
+        for (;;) {
+            Line got = ReadLine(epdfile, line, sizeof line);
+            if (got == Line::End) break;
+            if (got == Line::Abandoned) {
+                std::printf("EPD line too long, rest of file skipped\n");
+                break;
+            }
+            if (got == Line::TooLong) {
                 std::printf("EPD line too long, skipped\n");
                 continue;
             }
-            if (ParseEPD(line) != 0) continue;
+            if (got == Line::HasNul || ParseEPD(line) != 0) continue;
             if (mode == 0) std::printf("\n%s : Best move = %s\n", id, solution);
             return 1;
         }

@@ -25,7 +25,9 @@ int SaveEPD(const char* text);
 // mode 0: reads the next record that parses from the open file (opening path
 // when none is open) and prints its id and best move; mode 2: the same,
 // silently; mode 1: closes the file. Returns 1 when a position was set up.
-// Lines that do not parse are skipped; at the end the file is closed.
+// Lines end at their line feeds whatever bytes they hold; lines that do not
+// parse, that hold a NUL byte or run past 255 bytes are skipped, and a line
+// of more than 1 MB stops the reading. At the end the file is closed.
 int ReadEPDFile(const char* path, int mode);
 
 // "FILE [N]" sets up the N-th parsable record of FILE (default 1), shows the

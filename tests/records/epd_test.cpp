@@ -286,6 +286,64 @@ TEST_F(EpdFile, ReadsParsableRecordsInTurn) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\"one\" : Best move = O-O\n");
 }
 
+// A NUL byte inside a line makes that line a bad record; the line feeds
+// alone end lines, so the record after it is read as it stands.
+TEST_F(EpdFile, ANulByteSpoilsOnlyItsOwnLine) {
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "4k3/8/8/8/8/8/8/4K2R w K - bm O-O; id \"one\";\n";
+        f << "4k3/8/8/8/8/8/8/3QK3 w - - bm Qd7+; id \"two";
+        f.put('\0');
+        f << "\";\n";
+        f << "4k3/8/8/8/8/8/8/2R1K3 w - - bm Rc8+; id \"three\";\n";
+        f << std::string(100, '\0') << "\n";
+        f << "4k3/8/8/8/8/8/8/1B2K3 w - - bm Ba2; id \"four\";\n";
+    }
+    std::vector<std::string> ids;
+    testing::internal::CaptureStdout();
+    while (ReadEPDFile(path.c_str(), 2)) ids.push_back(id);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ids, (std::vector<std::string>{"\"one\"", "\"three\"", "\"four\""}));
+}
+
+// An input without any line feed ends: the skipping of an over-long line is
+// bounded.
+TEST_F(EpdFile, AnInputWithoutLineFeedsEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            testing::internal::CaptureStdout();
+            int r = LoadEPD("/dev/zero 1");
+            std::string out = testing::internal::GetCapturedStdout();
+            _exit(r == 1 && out.find("rest of file skipped") != std::string::npos ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+    {
+        // A finite file with no line feed, longer than the bound.
+        std::ofstream f(path, std::ios::binary);
+        f << std::string(3 << 20, 'x');
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD line too long, rest of file skipped\n");
+}
+
+// A line of 255 bytes is read; one of 256 is too long.
+TEST_F(EpdFile, LinesUpTo255BytesAreRead) {
+    const std::string fen = "4k3/8/8/8/8/8/8/4K2R w K - bm O-O; id \"";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << fen << std::string(255 - fen.size() - 2, 'a') << "\";\n";
+        f << fen << std::string(256 - fen.size() - 2, 'b') << "\";\r\n";
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 1);
+    EXPECT_EQ(id[1], 'a');
+    EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD line too long, skipped\n");
+}
+
 TEST_F(EpdFile, LoadPicksTheNthRecordThenNext) {
     GameCnt = 4;
     testing::internal::CaptureStdout();
