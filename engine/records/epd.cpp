@@ -1,5 +1,10 @@
 #include "engine/records/epd.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -319,13 +324,35 @@ int SaveEPD(const char* text) {
     bool ep = board.epSquare >= 0 && board.epSquare < 64;
     std::snprintf(line + n, sizeof line - n, " %s bm 1; id 1;\n", ep ? algbr[board.epSquare] : "-");
 
-    FILE* fp = std::fopen(name, "a");
-    if (!fp) {
+    // An append that fails leaves the file exactly as it was: it is cut back
+    // to its old length, and a file this call created is removed.
+    bool created = false;
+    int fd = open(name, O_WRONLY | O_APPEND);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0) {
         std::printf("Error opening file %s\n", name);
         return 1;
     }
-    bool ok = std::fputs(line, fp) >= 0;
-    ok = std::fclose(fp) == 0 && ok;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    const off_t old_length = ok ? st.st_size : 0;
+    for (std::size_t done = 0, size = std::strlen(line); ok && done < size;) {
+        ssize_t w = write(fd, line + done, size - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) ok = false;
+        else done += static_cast<std::size_t>(w);
+    }
+    if (!ok && !created && S_ISREG(st.st_mode)) (void)!ftruncate(fd, old_length);
+    const bool closed = close(fd) == 0;
+    if (ok && !closed) {
+        // The write failed late (a full disk seen at close): cut back by name.
+        ok = false;
+        if (!created && S_ISREG(st.st_mode)) (void)!truncate(name, old_length);
+    }
+    if (!ok && created) unlink(name);
     if (!ok) {
         std::printf("Error writing file %s\n", name);
         return 1;

@@ -19,7 +19,8 @@ int ParseEPD(const char* text);
 
 // Appends the current position to the file named by the first word of text
 // (created if needed), as "<fen> bm 1; id 1;". Returns 0, or 1 with a
-// message when the file cannot be written.
+// message when the file cannot be written; then an existing file is cut back
+// to its old length and a file this call created is removed.
 int SaveEPD(const char* text);
 
 // mode 0: reads the next record that parses from the open file (opening path

@@ -1,8 +1,10 @@
 // EPD and FEN positions: parsing (good and malformed texts), saving, reading
 // files record by record, and the playability check.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -229,6 +231,70 @@ TEST_F(Epd, SaveReportsFilesItCannotWrite) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(SaveEPD(long_name.c_str()), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing or too long file name\n");
+}
+
+// A write that fails part way (here: the file size limit, as a full disk
+// would) leaves an existing file exactly as it was and no new file behind.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit saved_;
+    void (*old_handler_)(int);
+};
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Epd, FailedAppendLeavesTheFileAsItWas) {
+    std::string path = TempPath("full.epd");
+    std::remove(path.c_str());
+    ASSERT_EQ(SaveEPD(path.c_str()), 0);
+    const std::string before = Contents(path);
+    {
+        // Room for part of the next record only.
+        FileSizeLimit limit(before.size() + 20);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(SaveEPD(path.c_str()), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error writing file " + path + "\n");
+    }
+    EXPECT_EQ(Contents(path), before);
+    // The next good save starts a line of its own.
+    ASSERT_EQ(SaveEPD(path.c_str()), 0);
+    EXPECT_EQ(Contents(path), before + before);
+    std::remove(path.c_str());
+}
+
+TEST_F(Epd, FailedSaveToANewFileLeavesNoFile) {
+    std::string path = TempPath("new-full.epd");
+    std::remove(path.c_str());
+    // The captured output is a file too: the limit holds for the save alone.
+    testing::internal::CaptureStdout();
+    int result;
+    {
+        FileSizeLimit limit(10);
+        result = SaveEPD(path.c_str());
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(out.rfind("Error writ", 0), 0u) << out;
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << "left behind: " << path;
+    std::remove(path.c_str());
 }
 
 TEST_F(Epd, WacPositionsRoundTrip) {
