@@ -128,6 +128,15 @@ int IsLegalMove(int m) {
     if (Holds(own, to)) return 0;
     if ((PROMOTEPIECE(m) || (m & MOVE_EN_PASSANT)) && piece != PIECE_PAWN) return 0;
     if ((m & MOVE_EN_PASSANT) && to != board.epSquare) return 0;
+    // A pawn reaching the last rank must promote, to a knight, bishop, rook or
+    // queen, and only such a pawn move promotes: a killer word made by a rook
+    // must not leave a pawn on the eighth rank.
+    if (piece == PIECE_PAWN) {
+        bool last_rank = RANK(to) == (side == SIDE_WHITE ? 7 : 0);
+        int promote = PROMOTEPIECE(m);
+        if (last_rank != (promote != 0)) return 0;
+        if (promote && (promote < PIECE_KNIGHT || promote > PIECE_QUEEN)) return 0;
+    }
     if ((m & MOVE_CASTLE) && piece != PIECE_KING) return 0;
 
     switch (piece) {

@@ -25,7 +25,9 @@ const char* ExtraAlgbrMove(int m);
 TreeLeaf* IsInMoveList(int ply, int from, int to, char promoChar);
 
 // 1 if m is a move the side to move could make in the current position, not
-// counting whether it leaves its own king in check; else 0.
+// counting whether it leaves its own king in check; else 0. A pawn move to
+// the last rank needs a promotion piece (N, B, R or Q), and no other move
+// may carry one.
 int IsLegalMove(int m);
 
 // Writes the SAN of m (e.g. "Nbd2", "exd8=Q#", "O-O") into SANmv. A piece

@@ -284,6 +284,20 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
         {castle, MOVE(4, 5), 1},
         {castle, MOVE(0, 56), 1},                // Rxa8
         {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", MOVE(4, 12) | (PIECE_QUEEN << 12), 0},
+        // A pawn on the last rank promotes, and only it does.
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62), 0},  // g7g8 as a rook's killer word
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_QUEEN << 12), 1},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_KNIGHT << 12), 1},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_PAWN << 12), 0},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_KING << 12), 0},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (7 << 12), 0},
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 61) | (PIECE_ROOK << 15), 0},  // gxf8
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 61) | (PIECE_ROOK << 15) | (PIECE_ROOK << 12), 1},
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(11, 3), 0},  // d2d1, black
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(11, 3) | (PIECE_BISHOP << 12), 1},
+        {kStart, MOVE(12, 28) | (PIECE_QUEEN << 12), 0},  // e2e4 never promotes
+        {kStart, MOVE(12, 20) | (PIECE_KNIGHT << 12), 0},
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(60, 59) | (PIECE_QUEEN << 12), 0},  // nor a king
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);
