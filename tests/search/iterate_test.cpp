@@ -45,7 +45,9 @@ TEST_F(SearchTest, BudgetIsCappedByTheTimeLeft) {
             for (int inc : {0, 1, 30}) {
                 float t = BudgetSearchTime(left, moves, 0, 0, inc);
                 EXPECT_GE(t, MIN_SEARCH_TIME) << left << " " << moves;
-                if (left > 1) EXPECT_LT(t, left - 0.2f) << left << " " << moves << " " << inc;
+                if (left > 1) {
+                    EXPECT_LT(t, left - 0.2f) << left << " " << moves << " " << inc;
+                }
                 EXPECT_LE(t, TimeCap(left) + 1e-6f) << left;
             }
         }
@@ -215,4 +217,25 @@ TEST_F(SearchTest, BenchPositionsAreSoundAndTheNodeTotalIsPinned) {
     // the search does, and its commit says why.
     EXPECT_EQ(total, 205300u);
     EXPECT_EQ(Bench(4, nullptr), total) << "each position starts from a clean state";
+}
+
+// Short self-play games at a small depth: every move the engine plays is
+// legal, the board stays sound, and the game record holds what was played.
+TEST_F(SearchTest, SelfPlayGamesStayLegalAndSound) {
+    for (int i = 0; i < BenchPositionCount; i += 3) {
+        SetUp();
+        SetPosition(BenchPositions[i]);
+        SearchDepth = 2;
+        for (int half = 0; half < 60 && !(flags & FLAG_GAME_ENDED); half++) {
+            std::string legal = LegalMoves();
+            int before = GameCnt;
+            Iterate();
+            if (GameCnt == before) break;  // no move: mate or stalemate on the board
+            std::string played = AlgbrMove(Game[GameCnt].move);
+            ASSERT_NE(legal.find(played + " "), std::string::npos)
+                << BenchPositions[i] << " half-move " << half << ": " << played;
+            ASSERT_EQ(enginetest::CheckConsistency(), "") << BenchPositions[i] << " " << half;
+            ASSERT_NE(Game[GameCnt].san[0], '\0');
+        }
+    }
 }
