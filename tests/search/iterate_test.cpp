@@ -208,10 +208,13 @@ TEST_F(SearchTest, BenchPositionsAreSoundAndTheNodeTotalIsPinned) {
         EXPECT_NE(LegalMoves(), "") << BenchPositions[i];
     }
     SetUp();
+    Play("e2e4");
+    int played = Game[0].move;
     enginetest::Snapshot before = enginetest::Take();
     unsigned savedFlags = flags;
     std::uint64_t total = Bench(4, nullptr);
     EXPECT_EQ(enginetest::Diff(before, enginetest::Take()), "");
+    EXPECT_EQ(Game[0].move, played) << "the game record is given back";
     EXPECT_EQ(flags, savedFlags);
     // The search's signature: a change to this number is a change to what
     // the search does, and its commit says why.
