@@ -242,3 +242,27 @@ TEST_F(SearchTest, SelfPlayGamesStayLegalAndSound) {
         }
     }
 }
+
+// "st N" gives N seconds a move: the search may not run on past them.
+TEST_F(SearchTest, FixedTimePerMoveCapsMaxtime) {
+    flags = flags & ~FLAG_TIME_CONTROL;
+    SearchDepth = 1;
+    struct Case {
+        int st;
+        float searchTime, maxtime;
+    } cases[] = {
+        {1, 0.9f, 0.9f},           // the cap (0.7 s) is below the budget: no run-on
+        {10, 9.0f, TimeCap(10)},   // 9.25 s rather than 36 s
+        {0, 5.0f, 20.0f},          // no st: the plain rule
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SearchDepth = 1;
+        TCinc = c.st;
+        SearchTime = c.st ? 0.9f * static_cast<float>(c.st) : 5.0f;
+        Iterate();
+        EXPECT_FLOAT_EQ(SearchTime, c.searchTime) << c.st;
+        EXPECT_FLOAT_EQ(maxtime, c.maxtime) << c.st;
+    }
+    TCinc = 0;
+}
