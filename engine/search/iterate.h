@@ -1,4 +1,4 @@
-// The engine's think-and-move operation and the front end's held-button hook.
+// The engine's think-and-move operation and the front ends' stop hooks.
 #pragma once
 
 // Searches the position for the side to move (book first, then iterative
@@ -7,6 +7,11 @@
 // FLAG_GAME_ENDED when the game is over.
 void Iterate();
 
-// Installed by the front end: non-zero while a button is held (the handheld)
-// or a command line is waiting (the console). Null means never pressed.
+// Installed by the front end and checked between iterations: non-zero while
+// a button is held. Null means never pressed.
 extern int (*KeyPressedHook)();
+
+// Installed by the console and checked at the search's clock check (every
+// 1024 nodes): non-zero when the search must stop now (a command line is
+// waiting). Null means never.
+extern int (*SearchPollHook)();
