@@ -105,7 +105,7 @@ void InitVars() {
 
     RealGameCnt = -1;
     computer = SIDE_BLACK;
-    board.castleRights = CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG | CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
+    board.castleRights = CASTLE_ALL;
     GameCnt = -1;
     board.epSquare = -1;
     board.kingSquare[SIDE_WHITE] = 4;

@@ -106,13 +106,11 @@ const char* ParseState(const char* p, Setup& s) {
         p++;
     } else {
         for (; !IsBlank(*p) && !IsEnd(*p); p++) {
-            switch (*p) {
-                case 'K': s.castle |= CASTLE_WHITE_SHORT; break;
-                case 'Q': s.castle |= CASTLE_WHITE_LONG; break;
-                case 'k': s.castle |= CASTLE_BLACK_SHORT; break;
-                case 'q': s.castle |= CASTLE_BLACK_LONG; break;
-                default: return nullptr;
-            }
+            int right = 0;
+            for (const Castling& c : CASTLINGS)
+                if (*p == c.letter) right = c.right;
+            if (!right) return nullptr;
+            s.castle |= right;
         }
         if (s.castle == 0) return nullptr;
     }
@@ -380,11 +378,9 @@ int SaveEPD(const char* text) {
     }
     n += std::snprintf(line + n, sizeof line - n, board.sideToMove == SIDE_WHITE ? " w " : " b ");
     int rights = board.castleRights;
-    if (rights & CASTLE_WHITE_SHORT) n += std::snprintf(line + n, sizeof line - n, "K");
-    if (rights & CASTLE_WHITE_LONG) n += std::snprintf(line + n, sizeof line - n, "Q");
-    if (rights & CASTLE_BLACK_SHORT) n += std::snprintf(line + n, sizeof line - n, "k");
-    if (rights & CASTLE_BLACK_LONG) n += std::snprintf(line + n, sizeof line - n, "q");
-    if (!(rights & 15)) n += std::snprintf(line + n, sizeof line - n, "-");
+    for (const Castling& c : CASTLINGS)
+        if (rights & c.right) n += std::snprintf(line + n, sizeof line - n, "%c", c.letter);
+    if (!(rights & CASTLE_ALL)) n += std::snprintf(line + n, sizeof line - n, "-");
     bool ep = board.epSquare >= 0 && board.epSquare < 64;
     std::snprintf(line + n, sizeof line - n, " %s bm 1; id 1;\n", ep ? algbr[board.epSquare] : "-");
 
@@ -507,19 +503,10 @@ const char* BoardFault() {
         if (!(board.byPiece[x][PIECE_PAWN] & BitPosArray[pawn])) return "an en-passant square without the pawn beyond it";
     }
 
-    struct Right {
-        int bit, side, king, rook;
-    };
-    const Right rights[4] = {
-        {CASTLE_WHITE_SHORT, SIDE_WHITE, 4, 7},
-        {CASTLE_WHITE_LONG, SIDE_WHITE, 4, 0},
-        {CASTLE_BLACK_SHORT, SIDE_BLACK, 60, 63},
-        {CASTLE_BLACK_LONG, SIDE_BLACK, 60, 56},
-    };
-    for (const Right& r : rights) {
-        if (!(board.castleRights & r.bit)) continue;
-        if (!(board.byPiece[r.side][PIECE_KING] & BitPosArray[r.king]) ||
-            !(board.byPiece[r.side][PIECE_ROOK] & BitPosArray[r.rook]))
+    for (const Castling& c : CASTLINGS) {
+        if (!(board.castleRights & c.right)) continue;
+        if (!(board.byPiece[c.side][PIECE_KING] & BitPosArray[c.kingFrom]) ||
+            !(board.byPiece[c.side][PIECE_ROOK] & BitPosArray[c.rookFrom]))
             return "a castling right without its king and rook at home";
     }
     return nullptr;
