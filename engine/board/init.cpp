@@ -96,9 +96,9 @@ void InitVars() {
     for (int f = 0; f < 8; f++) {
         int piece = OrigCboard[f];
         board.byPiece[SIDE_WHITE][piece] |= BitPosArray[f];
-        board.byPiece[SIDE_WHITE][PIECE_PAWN] |= BitPosArray[8 + f];
-        board.byPiece[SIDE_BLACK][PIECE_PAWN] |= BitPosArray[48 + f];
-        board.byPiece[SIDE_BLACK][piece] |= BitPosArray[56 + f];
+        board.byPiece[SIDE_WHITE][PIECE_PAWN] |= BitPosArray[A2 + f];
+        board.byPiece[SIDE_BLACK][PIECE_PAWN] |= BitPosArray[A7 + f];
+        board.byPiece[SIDE_BLACK][piece] |= BitPosArray[A8 + f];
     }
 
     InitEvalMasks();
@@ -108,8 +108,8 @@ void InitVars() {
     board.castleRights = CASTLE_ALL;
     GameCnt = -1;
     board.epSquare = -1;
-    board.kingSquare[SIDE_WHITE] = 4;
-    board.kingSquare[SIDE_BLACK] = 60;
+    board.kingSquare[SIDE_WHITE] = E1;
+    board.kingSquare[SIDE_BLACK] = E8;
     RealSide = 0;
     Game50 = 0;
     board.sideToMove = SIDE_WHITE;

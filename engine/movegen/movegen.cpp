@@ -73,7 +73,7 @@ inline void PawnMoves(BitBoard dest, int delta) {
         int to = FirstSquare(dest);
         dest &= NotBitPosArray[to];
         int move = ((to + delta) << 6) | to;
-        if (to >= 56 || to < 8)
+        if (to >= A8 || to <= H1)
             AddPromotions(move);
         else
             Add(move);
@@ -87,7 +87,7 @@ inline void PawnCaptures(BitBoard dest, int delta, int ep) {
         int to = FirstSquare(dest);
         dest &= NotBitPosArray[to];
         int move = ((to + delta) << 6) | to;
-        if (to >= 56 || to < 8)
+        if (to >= A8 || to <= H1)
             AddPromotions(move);
         else if (to == ep)
             Add(move | MOVE_EN_PASSANT);
@@ -159,7 +159,7 @@ inline void End(int ply) {
 // Moves of the man on a to sq, as promotions when a pawn reaches a last rank.
 inline void AddTo(int a, int sq) {
     int move = (a << 6) | sq;
-    if (cboard[a] == PIECE_PAWN && (sq >= 56 || sq < 8))
+    if (cboard[a] == PIECE_PAWN && (sq >= A8 || sq <= H1))
         AddPromotions(move);
     else
         Add(move);
