@@ -206,6 +206,9 @@ extern unsigned char BitCount[65536];
 extern BitBoard BitPosArray[64];
 extern BitBoard NotBitPosArray[64];
 
+// Game phase from both sides' material: 1 at the start (8500 / 1150), 8 with bare kings.
+inline int GamePhase() { return 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150; }
+
 // The one-square set of sq, for tables built before BitPosArray is.
 constexpr BitBoard SquareBit(int sq) { return BitBoard{1} << (63 - sq); }
 

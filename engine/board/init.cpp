@@ -148,7 +148,7 @@ void InitVars() {
     flags = flags | FLAG_USE_NULL;
 
     SearchTime = 5.0f;
-    phase = 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
+    phase = GamePhase();
     SearchDepth = 0;
     board.hasCastled[SIDE_WHITE] = board.hasCastled[SIDE_BLACK] = 0;
 

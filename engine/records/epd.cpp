@@ -195,7 +195,7 @@ void PutOnBoard(const Setup& s) {
     board.castleRights = static_cast<std::uint16_t>(s.castle);
     board.epSquare = static_cast<std::int16_t>(s.ep);
     CalcHashKey();
-    phase = 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
+    phase = GamePhase();
 }
 
 // What ParseEPD may change, kept so that a refused text changes nothing.

@@ -50,19 +50,7 @@ inline void Position(const std::string& fen, int engineSide = NOBODY) {
 }
 
 // What Evaluate's general case has done when the piece scorers run.
-inline void Prepare() {
-    for (int c = 0; c < 2; c++) {
-        const BitBoard* p = board.byPiece[c];
-        pieces[c] = p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
-    }
-    phase = 8 - (board.material[0] + board.material[1]) / 1150;
-    ScoreP(SIDE_WHITE);
-    ScoreP(SIDE_BLACK);
-    GenAtaks();
-    EvalHung(SIDE_WHITE);
-    EvalHung(SIDE_BLACK);
-    FindPins(&pinned);
-}
+inline void Prepare() { EvalSetUp(); }
 
 // Set of the named squares, e.g. Set({"e4", "d5"}).
 inline BitBoard Set(std::initializer_list<const char*> names) {

@@ -135,7 +135,17 @@ TEST(Evaluate, MateWindowReturnsMaterialOnly) {
     // 32512 itself is not a mate bound: the general case runs.
     Evaluate(32512, kInf);
     EXPECT_EQ(EvalCall, 1);
-    EXPECT_EQ(phase, 8 - (board.material[0] + board.material[1]) / 1150);
+    EXPECT_EQ(phase, GamePhase());
+}
+
+// The phase formula: 1 with all the men (8500 / 1150 = 7), 8 with bare kings.
+TEST(Evaluate, GamePhaseRunsFromAllMenToBareKings) {
+    Position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    EXPECT_EQ(GamePhase(), 1);
+    Position("4k3/8/8/8/8/8/8/4K3 w - -");
+    EXPECT_EQ(GamePhase(), 8);
+    Position("2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - -");
+    EXPECT_EQ(GamePhase(), 8 - (board.material[0] + board.material[1]) / 1150);
 }
 
 TEST(Evaluate, OnePawnEndingIsKPK) {
