@@ -30,7 +30,7 @@ constexpr int factor[9] = {7, 8, 8, 7, 6, 5, 4, 2, 0};
 
 // The three pawns in front of each wing, per colour: [side][0] king side
 // (f, g, h), [side][1] queen side (a, b, c).
-constexpr BitBoard wingPawns[2][2] = {
+constexpr BitBoard WING_PAWNS[2][2] = {
     {SquareBit(F2) | SquareBit(G2) | SquareBit(H2), SquareBit(A2) | SquareBit(B2) | SquareBit(C2)},
     {SquareBit(F7) | SquareBit(G7) | SquareBit(H7), SquareBit(A7) | SquareBit(B7) | SquareBit(C7)}};
 
@@ -89,8 +89,8 @@ int ScoreK(int side) {
             const BitBoard rooks = board.byPiece[s][PIECE_ROOK];
             const int shortRook = CastlingOf(s, false).rookFrom, longRook = CastlingOf(s, true).rookFrom;
             int c2 = -1;
-            if ((rooks & BitPosArray[shortRook]) && Mvboard[shortRook] == 0) c2 = FewCount(P & wingPawns[s][0]);
-            if ((rooks & BitPosArray[longRook]) && Mvboard[longRook] == 0) c2 = FewCount(P & wingPawns[s][1]);
+            if ((rooks & BitPosArray[shortRook]) && Mvboard[shortRook] == 0) c2 = FewCount(P & WING_PAWNS[s][0]);
+            if ((rooks & BitPosArray[longRook]) && Mvboard[longRook] == 0) c2 = FewCount(P & WING_PAWNS[s][1]);
             if (c2 >= 0) S += pawncover[c2];
         }
     }
@@ -106,8 +106,8 @@ int ScoreK(int side) {
 
     // Holes in the pawn chain of a castled king.
     if (board.hasCastled[s]) {
-        if (kf >= 5 && (P & wingPawns[s][0]) != wingPawns[s][0]) S -= 20;
-        if (kf <= 3 && (P & wingPawns[s][1]) != wingPawns[s][1]) S -= 20;
+        if (kf >= 5 && (P & WING_PAWNS[s][0]) != WING_PAWNS[s][0]) S -= 20;
+        if (kf <= 3 && (P & WING_PAWNS[s][1]) != WING_PAWNS[s][1]) S -= 20;
     }
 
     if (s == computer) {

@@ -192,11 +192,11 @@ int ScoreDev(int side) {
     }
     // Wing pawns should stay put; centre pawns may take one step. A pawn on
     // its own second rank has never moved.
-    constexpr BitBoard wings = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
+    constexpr BitBoard WING_FILES = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
     for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b;) {
         const int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
-        if (Mvboard[sq] >= ((wings & BitPosArray[sq]) ? 1 : 2)) score -= 6;
+        if (Mvboard[sq] >= ((WING_FILES & BitPosArray[sq]) ? 1 : 2)) score -= 6;
     }
     return score;
 }

@@ -51,8 +51,8 @@ TreeLeaf* OnlyMoveTo(BitBoard from, int to, const char* text, const char* cleane
 // A castling of side to `to` whose right is held, whose squares between
 // king and rook are empty and whose king neither stands on nor passes over
 // an attacked square (its destination is tested with the king's safety).
-constexpr const char* kShortCastle[3] = {"O-O", "o-o", "0-0"};
-constexpr const char* kLongCastle[3] = {"O-O-O", "o-o-o", "0-0-0"};
+constexpr const char* SHORT_CASTLE_TEXTS[3] = {"O-O", "o-o", "0-0"};
+constexpr const char* LONG_CASTLE_TEXTS[3] = {"O-O-O", "o-o-o", "0-0-0"};
 
 bool CastlingAllowed(int side, int to) {
     for (const Castling& c : CASTLINGS) {
@@ -244,7 +244,7 @@ TreeLeaf* ValidateMove(const char* text) {
 
     // 1, 2: castling.
     for (bool longSide : {false, true}) {
-        const char* const* spellings = longSide ? kLongCastle : kShortCastle;
+        const char* const* spellings = longSide ? LONG_CASTLE_TEXTS : SHORT_CASTLE_TEXTS;
         if (std::strcmp(s, spellings[0]) && std::strcmp(s, spellings[1]) && std::strcmp(s, spellings[2])) continue;
         const Castling& c = CastlingOf(side, longSide);
         return IsInMoveList(1, c.kingFrom, c.kingTo, ' ');
