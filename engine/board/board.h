@@ -200,6 +200,19 @@ extern int GenCnt;
 
 extern volatile unsigned int flags;
 
+// The position as the globals hold it: the record, both square arrays, both
+// keys and the phase. ParseEPD takes one to undo a refused text; tests and
+// benchmarks switch between positions or compare them with it.
+struct BoardSnapshot {
+    Board b;
+    int cboard[64];
+    int Mvboard[64];
+    HashType hashKey, pawnHashKey;
+    int phase;
+};
+BoardSnapshot TakeBoardSnapshot();
+void RestoreBoardSnapshot(const BoardSnapshot& s);
+
 // Bit tables used by the inline helpers below (built at start-up).
 extern unsigned char lzArray[65536];
 extern unsigned char BitCount[65536];

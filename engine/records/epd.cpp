@@ -198,33 +198,6 @@ void PutOnBoard(const Setup& s) {
     phase = GamePhase();
 }
 
-// What ParseEPD may change, kept so that a refused text changes nothing.
-struct Saved {
-    Board b;
-    int cb[64];
-    int mv[64];
-    HashType key, pawnKey;
-    int ph;
-};
-
-void Save(Saved& s) {
-    s.b = board;
-    std::memcpy(s.cb, cboard, sizeof cboard);
-    std::memcpy(s.mv, Mvboard, sizeof Mvboard);
-    s.key = HashKey;
-    s.pawnKey = PawnHashKey;
-    s.ph = phase;
-}
-
-void Restore(const Saved& s) {
-    board = s.b;
-    std::memcpy(cboard, s.cb, sizeof cboard);
-    std::memcpy(Mvboard, s.mv, sizeof Mvboard);
-    HashKey = s.key;
-    PawnHashKey = s.pawnKey;
-    phase = s.ph;
-}
-
 // What ReadLine found.
 enum class Line {
     End,       // nothing left in the file
@@ -330,8 +303,8 @@ int ParseEPD(const char* text) {
         if (PopCount(all) > 16) return refuse("more than 16 men of one side");
     }
 
-    Saved saved;
-    Save(saved);
+    // What ParseEPD may change, kept so that a refused text changes nothing.
+    const BoardSnapshot saved = TakeBoardSnapshot();
     PutOnBoard(s);
     // A side to move that could take the king would end the search's world;
     // a castling right without its king and rook, or an en-passant square no
@@ -340,7 +313,7 @@ int ParseEPD(const char* text) {
     if (!fault && board.epSquare >= 0 && (board.occupied & BitPosArray[board.epSquare]))
         fault = "a man on the en-passant square";
     if (fault) {
-        Restore(saved);
+        RestoreBoardSnapshot(saved);
         return refuse(fault);
     }
     ParseOperations(p);
@@ -456,8 +429,7 @@ int LoadEPD(const char* text) {
         if (!OpenEPDFile(name)) return 1;
         // Records are numbered by lines: a refused record still counts.
         const int last = count < 1 ? 1 : count;
-        Saved before;
-        Save(before);
+        const BoardSnapshot before = TakeBoardSnapshot();
         bool set = false;
         for (int i = 1; i <= last; i++) {
             Record r = ReadRecord(i == last);
@@ -476,7 +448,7 @@ int LoadEPD(const char* text) {
             // The record asked for was refused (and said why): the board is
             // as it was before the load.
             if (r == Record::Blank) std::printf("EPD record %d of %s refused: empty line\n", EPDRecord, epdname);
-            Restore(before);
+            RestoreBoardSnapshot(before);
             return 1;
         }
         std::printf("\n%s : Best move = %s\n", id, solution);

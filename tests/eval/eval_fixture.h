@@ -16,7 +16,7 @@
 #include "engine/movegen/swap.h"
 #include "engine/records/epd.h"
 #include "engine/search/hashtable.h"
-#include "tests/support/engine_check.h"
+#include "tests/support/engine_fixture.h"
 
 namespace evaltest {
 
@@ -24,7 +24,7 @@ namespace evaltest {
 // engine-side terms stay out of the way.
 constexpr int NOBODY = -1;
 
-inline int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using enginetest::Sq;
 
 inline void StartEngine() { enginetest::StartEngineOnce(); }
 
@@ -35,9 +35,7 @@ inline int PawnCount() { return PopCount(board.byPiece[0][1] | board.byPiece[1][
 // Sets up fen as a new game, as a search of it would start: no trades since
 // the root, margins 150, counters zero.
 inline void Position(const std::string& fen, int engineSide = NOBODY) {
-    StartEngine();
-    ASSERT_EQ(ParseEPD(fen.c_str()), 0) << fen;
-    NewPosition();
+    enginetest::SetPosition(fen);
     computer = engineSide;
     computerplays = engineSide;
     RootPieces = static_cast<std::int16_t>(MenCount());
@@ -53,11 +51,7 @@ inline void Position(const std::string& fen, int engineSide = NOBODY) {
 inline void Prepare() { EvalSetUp(); }
 
 // Set of the named squares, e.g. Set({"e4", "d5"}).
-inline BitBoard Set(std::initializer_list<const char*> names) {
-    BitBoard b = 0;
-    for (const char* n : names) b |= BitBoard{1} << (63 - Sq(n));
-    return b;
-}
+inline BitBoard Set(std::initializer_list<const char*> names) { return enginetest::Squares(names); }
 
 // The positions of the test suite, as FEN-like EPD texts.
 std::vector<std::string> SuitePositions();

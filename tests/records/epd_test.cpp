@@ -15,7 +15,7 @@
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
 #include "engine/records/epd.h"
-#include "tests/board/engine_start.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
@@ -50,25 +50,19 @@ std::string Fields(const std::string& line, int n) {
 
 // Everything ParseEPD may change, to check a refused text changed nothing.
 struct Image {
-    unsigned char b[sizeof(Board)];
-    int cb[64];
-    HashType key;
+    enginetest::Snapshot pos;
+    int phase;
     std::string id, solution;
 };
 
-Image Take() {
-    Image im;
-    std::memcpy(im.b, &board, sizeof board);
-    std::memcpy(im.cb, cboard, sizeof cboard);
-    im.key = HashKey;
-    im.id = id;
-    im.solution = solution;
-    return im;
-}
+Image Take() { return {enginetest::Take(), phase, id, solution}; }
 
-bool Same(const Image& a, const Image& b) {
-    return std::memcmp(a.b, b.b, sizeof a.b) == 0 && std::memcmp(a.cb, b.cb, sizeof a.cb) == 0 && a.key == b.key &&
-           a.id == b.id && a.solution == b.solution;
+// Empty when the same, else what differs.
+std::string Diff(const Image& a, const Image& b) {
+    std::string d = enginetest::Diff(a.pos, b.pos);
+    if (a.phase != b.phase) d += "phase ";
+    if (a.id != b.id || a.solution != b.solution) d += "texts ";
+    return d;
 }
 
 }  // namespace
@@ -188,7 +182,7 @@ TEST_F(Epd, MalformedTextsAreRefusedAndChangeNothing) {
     for (const Case& c : cases) {
         EXPECT_EQ(ParseEPD(c.text.c_str()), c.result) << c.what;
         if (c.result == 1) {
-            EXPECT_TRUE(Same(before, Take())) << c.what;
+            EXPECT_EQ(Diff(before, Take()), "") << c.what;
         }
         ASSERT_EQ(ParseEPD("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq d6 bm O-O; id \"kept\";"), 0);
     }
