@@ -8,7 +8,7 @@
 #include "engine/movegen/movegen.h"
 #include "engine/records/display.h"
 #include "engine/records/notation.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/movegen/makemove.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/notation.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
