@@ -85,7 +85,7 @@ TEST_F(Display, MoveListPrintsFivePerLine) {
 }
 
 TEST_F(Display, BitBoardAndRawArrays) {
-    EXPECT_EQ(Printed([] { ShowBitBoard(BitPosArray[0] | BitPosArray[63]); }),
+    EXPECT_EQ(Printed([] { ShowBitBoard(BitPosArray[A1] | BitPosArray[H8]); }),
               "\n. . . . . . . 1 \n"
               ". . . . . . . . \n. . . . . . . . \n. . . . . . . . \n"
               ". . . . . . . . \n. . . . . . . . \n. . . . . . . . \n"
