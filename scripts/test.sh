@@ -11,3 +11,8 @@ bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release
 
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZARNIK_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j "$jobs" -LE 'slow|nosan')
+
+# The 32-bit ARM cross build, its tests under qemu-arm: in CI, or when asked (--arm).
+if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then
+    bash scripts/test-arm.sh
+fi

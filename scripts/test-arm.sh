@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, the console engine zarnik and the engine tests for
+# 32-bit ARM (Debian's arm-linux-gnueabi cross compiler, cmake/arm-linux-gnueabi.cmake),
+# runs the tests under qemu-arm, and checks that the ARM zarnik prints what the
+# host's does (perft over the whole suite, and bench when the program has it).
+# Usage: scripts/test-arm.sh [extra cmake options...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc 2>/dev/null || echo 2)
+((jobs > 8)) && jobs=8
+
+# googletest: its sources, built here for the target (Debian has no armel build).
+bash scripts/setup-deps.sh g++-arm-linux-gnueabi qemu-user libc6-dev-armel-cross googletest
+
+toolchain=$root/cmake/arm-linux-gnueabi.cmake
+gtest=$root/build-arm-gtest
+if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    echo "Building GoogleTest for ARM"
+    cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest/install" >/dev/null
+    cmake --build "$gtest/build" -j "$jobs" >/dev/null
+    cmake --install "$gtest/build" >/dev/null
+fi
+
+cmake -S . -B build-arm -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DGTest_DIR="$gtest/install/lib/cmake/GTest" "$@" >/dev/null
+cmake --build build-arm -j "$jobs"
+(cd build-arm && ctest --output-on-failure -j "$jobs" -LE slow)
+
+# The same program on both processors, side by side.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs" --target zarnik
+qemu=(qemu-arm -L /usr/arm-linux-gnueabi)
+host_out=$(mktemp) arm_out=$(mktemp)
+trap 'rm -f "$host_out" "$arm_out"' EXIT
+
+echo "perft 3 over tests/data/perftsuite.epd, host and ARM"
+while IFS= read -r line; do
+    fen=${line%% ;*}
+    ./build/zarnik perft 3 "$fen" >>"$host_out"
+    "${qemu[@]}" ./build-arm/zarnik perft 3 "$fen" >>"$arm_out"
+done <tests/data/perftsuite.epd
+cmp "$host_out" "$arm_out" || { diff "$host_out" "$arm_out" | head -20; echo "ARM perft differs"; exit 1; }
+
+if ./build/zarnik bench </dev/null >"$host_out" 2>&1 && grep -qi 'nodes' "$host_out"; then
+    echo "bench, host then ARM"
+    ( time ./build/zarnik bench </dev/null ) 2>&1 | tail -8
+    ( time "${qemu[@]}" ./build-arm/zarnik bench </dev/null ) 2>&1 | tee "$arm_out" | tail -8
+    host_nodes=$(grep -i 'nodes' "$host_out" | tail -1)
+    arm_nodes=$(grep -i 'nodes' "$arm_out" | tail -1)
+    [ "${host_nodes%%time*}" = "${arm_nodes%%time*}" ] || { echo "ARM bench differs: $arm_nodes / $host_nodes"; exit 1; }
+fi
+echo "ARM: engine tests pass and perft matches the host"
