@@ -28,6 +28,8 @@ set(CMAKE_CXX_FLAGS_INIT "${ZARNIK_ARM_FLAGS}")
 
 if(ZARNIK_SYSROOT)
   set(CMAKE_SYSROOT "${ZARNIK_SYSROOT}")
+  # The console's own C++ runtime is far older than C++20's: carry ours.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
   set(_zarnik_target_root "${ZARNIK_SYSROOT}")
 else()
   # Debian's cross packages keep the target's libraries under /usr/<triplet>.
