@@ -2,7 +2,7 @@
 # Cross-builds the engine, the console engine zarnik and the engine tests for
 # 32-bit ARM (Debian's arm-linux-gnueabi cross compiler, cmake/arm-linux-gnueabi.cmake),
 # runs the tests under qemu-arm, and checks that the ARM zarnik prints what the
-# host's does (perft over the whole suite, and bench when the program has it).
+# host's does (perft over the whole suite, and bench).
 # Usage: scripts/test-arm.sh [extra cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,12 +43,15 @@ while IFS= read -r line; do
 done <tests/data/perftsuite.epd
 cmp "$host_out" "$arm_out" || { diff "$host_out" "$arm_out" | head -20; echo "ARM perft differs"; exit 1; }
 
-if ./build/zarnik bench </dev/null >"$host_out" 2>&1 && grep -qi 'nodes' "$host_out"; then
-    echo "bench, host then ARM"
-    ( time ./build/zarnik bench </dev/null ) 2>&1 | tail -8
-    ( time "${qemu[@]}" ./build-arm/zarnik bench </dev/null ) 2>&1 | tee "$arm_out" | tail -8
-    host_nodes=$(grep -i 'nodes' "$host_out" | tail -1)
-    arm_nodes=$(grep -i 'nodes' "$arm_out" | tail -1)
-    [ "${host_nodes%%time*}" = "${arm_nodes%%time*}" ] || { echo "ARM bench differs: $arm_nodes / $host_nodes"; exit 1; }
+# bench: every position's node count and the total must agree; the speeds are
+# the host's and the emulator's, measured in one run.
+echo "bench, host and ARM (under qemu-arm)"
+./build/zarnik bench >"$host_out"
+"${qemu[@]}" ./build-arm/zarnik bench >"$arm_out"
+echo "  host $(grep -h '^Nodes' "$host_out" | tr '\n' ' ')"
+echo "  ARM  $(grep -h '^Nodes' "$arm_out" | tr '\n' ' ')"
+if ! diff <(grep -v '^Nodes/second' "$host_out") <(grep -v '^Nodes/second' "$arm_out"); then
+    echo "ARM bench differs from the host's"
+    exit 1
 fi
-echo "ARM: engine tests pass and perft matches the host"
+echo "ARM: engine tests pass; perft and bench match the host"
