@@ -24,13 +24,13 @@ if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 
 cmake -S . -B build-arm -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DGTest_DIR="$gtest/install/lib/cmake/GTest" "$@" >/dev/null
+    -DZARNIK_WERROR=ON -DGTest_DIR="$gtest/install/lib/cmake/GTest" "$@" >/dev/null
 cmake --build build-arm -j "$jobs"
 (cd build-arm && ctest --output-on-failure -j "$jobs" -LE slow)
 
 # The same program on both processors, side by side.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs" --target zarnik
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target zarnik
 qemu=(qemu-arm -L /usr/arm-linux-gnueabi)
 host_out=$(mktemp) arm_out=$(mktemp)
 trap 'rm -f "$host_out" "$arm_out"' EXIT
