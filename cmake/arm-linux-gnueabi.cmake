@@ -18,6 +18,10 @@ set(ZARNIK_SYSROOT "" CACHE PATH
 # The console's processor is an ARM920T (ARMv4T: no CLZ, no popcount, 16 K caches).
 set(ZARNIK_ARM_FLAGS "-mcpu=arm920t" CACHE STRING "Code generation flags for the target processor")
 
+# libgcc linked in: its bit counts are called directly, not through the PLT
+# (ARMv4T has no leading-zero instruction, so FirstSquare is such a call).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc")
+
 # try_compile projects read this file again; hand them the same settings.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZARNIK_CROSS_PREFIX ZARNIK_SYSROOT ZARNIK_ARM_FLAGS)
 
@@ -29,7 +33,7 @@ set(CMAKE_CXX_FLAGS_INIT "${ZARNIK_ARM_FLAGS}")
 if(ZARNIK_SYSROOT)
   set(CMAKE_SYSROOT "${ZARNIK_SYSROOT}")
   # The console's own C++ runtime is far older than C++20's: carry ours.
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static-libstdc++")
   set(_zarnik_target_root "${ZARNIK_SYSROOT}")
 else()
   # Debian's cross packages keep the target's libraries under /usr/<triplet>.
