@@ -14,3 +14,8 @@ for preset in release sanitizer clang; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+
+# The 32-bit ARM cross build, its tests under qemu-arm: in CI, or when asked (--arm).
+if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then
+    bash scripts/test-arm.sh
+fi
