@@ -11,6 +11,7 @@
 #include "engine/commands/commands.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/makemove.h"
+#include "engine/records/pgn.h"
 #include "engine/search/hashtable.h"
 
 int TCMove;
@@ -131,6 +132,7 @@ void cmd_undo() {
     // the man on the move's destination, not the side not to move; taking
     // the move back as the other side's would corrupt the board.
     const int mover = (board.bySide[SIDE_WHITE] & BitPosArray[TOSQ(Game[GameCnt].move)]) ? SIDE_WHITE : SIDE_BLACK;
+    DropMoveComment(GameCnt);
     UnmakeMove(mover ^ 1, &Game[GameCnt].move);
     int s = board.sideToMove;
     // A huge "level" move count must not overflow.
