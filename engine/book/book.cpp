@@ -96,7 +96,14 @@ bool GrowTable() {
     return true;
 }
 
-std::uint16_t Bump(std::uint16_t n) { return static_cast<std::uint16_t>(n + 1); }
+// Counters stop at 65535: wrapping to 0 would make the most played lines
+// look unplayed (the file keeps 16 bits).
+std::uint16_t Add(std::uint16_t n, unsigned more) {
+    const unsigned sum = n + more;
+    return static_cast<std::uint16_t>(sum > 0xffff ? 0xffff : sum);
+}
+
+std::uint16_t Bump(std::uint16_t n) { return Add(n, 1); }
 
 bool ReadSignature(FILE* fp) {
     unsigned char sig[sizeof kSignature];
@@ -216,7 +223,10 @@ int ChoosePrefer(int n, bool listing) {
         if (n % 8)
             std::fprintf(ofp, " \n \n");
     }
-    const int draw = n < bookfirstlast ? n : bookfirstlast;
+    // Without a "rating" command the draw is among the best two, as "rating"
+    // would set it: prefer mode must not leave the book unused.
+    const int among = bookfirstlast > 0 ? bookfirstlast : 2;
+    const int draw = n < among ? n : among;
     if (draw < 1)
         return BOOK_ENOMOVES;
     int total = 0;
@@ -265,9 +275,9 @@ int read_book(FILE* fp) {
         }
         const bool wasEmpty = IsEmpty(*e);
         e->key = key;
-        e->wins = static_cast<std::uint16_t>(e->wins + ((rec[0] << 8) | rec[1]));
-        e->losses = static_cast<std::uint16_t>(e->losses + ((rec[2] << 8) | rec[3]));
-        e->draws = static_cast<std::uint16_t>(e->draws + ((rec[4] << 8) | rec[5]));
+        e->wins = Add(e->wins, (rec[0] << 8) | rec[1]);
+        e->losses = Add(e->losses, (rec[2] << 8) | rec[3]);
+        e->draws = Add(e->draws, (rec[4] << 8) | rec[5]);
         if (wasEmpty && !IsEmpty(*e))
             ++bookused;
         ++bookcnt;

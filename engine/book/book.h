@@ -10,6 +10,7 @@
 #include "engine/board/board.h"
 
 struct BookEntry {
+    // Counters stop at 65535 instead of wrapping.
     std::uint16_t wins;    // games won by the side that moved into the position
     std::uint16_t losses;
     std::uint16_t draws;
@@ -73,6 +74,11 @@ int BookBuilder(int result, int side);
 // write leaves the old book in place), then frees it so that the next query
 // reloads the file. Returns 0, or 3 on a write error with errno set.
 int BookBuilderClose();
+
+// "book add": counts the first 21 half-moves of the trusted sides of every
+// game of the PGN file at path into "book.dat" (read first, so books grow),
+// stopping at the first error, and prints the build's statistics.
+void BookPGNReadFromFile(const char* path);
 
 // Frees the table and forgets the loaded book; the next query loads afresh.
 void FreeBook();

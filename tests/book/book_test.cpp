@@ -306,18 +306,18 @@ TEST_F(Book, QueryModesAndListing) {
     ASSERT_EQ(BookQuery(0), 0);
     EXPECT_EQ(RootPV, MoveOf("b1", "c3"));
 
-    // Prefer without a "rating" command has nothing to draw from.
+    // Prefer without a "rating" command draws among the best two.
     bookmode = BOOK_PREFER;
     RootPV = 0;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(BookQuery(1), 6);
+    EXPECT_EQ(BookQuery(1), 0);
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), " d4(95)  e4(95)  Nc3(80) ");
     EXPECT_EQ(TakeLog(),
               " Opening database: 4 book positions.\n"
               " In this position, there are 3 book moves:\n"
               " Nc3(75/10/2/4)  d4(91/10/1/0)  e4(95/10/0/1)  \n \n \n \n");
-    EXPECT_EQ(RootPV, 0);
+    EXPECT_TRUE(RootPV == MoveOf("d2", "d4") || RootPV == MoveOf("e2", "e4"));
 
     // With two moves drawn, r = rand() % 190 picks d4 below 95, else e4.
     bookfirstlast = 2;

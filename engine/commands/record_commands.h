@@ -1,0 +1,26 @@
+// Handlers of the file, book, player, help and self-test words.
+#pragma once
+
+// The current log and game files, named by "name" ("log.%03d", "game.%03d").
+extern char logfile[128];
+extern char gamefile[128];
+
+// Games and positions on disk; players and logs.
+void cmd_pgnsave();
+void cmd_pgnload();
+void cmd_save();   // also "epdsave"
+void cmd_load();   // also "epdload"
+void cmd_epd();
+void cmd_solve();  // also "solveepd"
+void cmd_name();
+void cmd_rating();
+void cmd_list();
+
+// The opening book.
+void cmd_book();
+void cmd_bk();
+
+// Information and diagnostics.
+void cmd_help();
+void cmd_test();
+void cmd_edit();
