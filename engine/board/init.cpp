@@ -178,4 +178,21 @@ void UpdateMvboard() {
     for (int sq = 0; sq < 64; sq++) Mvboard[sq] = cboard[sq] != 0 && cboard[sq] != OrigCboard[sq];
 }
 
-void EndSearch(int) { flags = flags | FLAG_TIME_UP; }
+namespace {
+
+// Only this is written by the handler: the commands change flags by load
+// and store, and an interrupt between the two would lose a bit set there.
+volatile std::sig_atomic_t stop_signal = 0;
+
+}  // namespace
+
+void EndSearch(int) { stop_signal = 1; }
+
+int FoldStopSignal() {
+    if (!stop_signal) return 0;
+    stop_signal = 0;
+    flags = flags | FLAG_TIME_UP;
+    return 1;
+}
+
+void ClearStopSignal() { stop_signal = 0; }

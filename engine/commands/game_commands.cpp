@@ -8,7 +8,7 @@
 #include "engine/board/hash.h"
 #include "engine/board/init.h"
 #include "engine/commands/args.h"
-#include "engine/commands/commands.h"
+#include "engine/commands/game_commands.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/makemove.h"
 #include "engine/records/pgn.h"

@@ -381,6 +381,33 @@ TEST_F(Commands, HashsizeTakesOnlyAPlainNumberInRange) {
     EXPECT_EQ(HashSize, 1024);
 }
 
+TEST_F(Commands, TableHoldsEachWordOnceInTableOrder) {
+    // The table's order, which the joined groups must keep as words come.
+    const char* order[] = {"?", "accepted", "activate", "analyze", "bk", "black", "book", "computer", "depth",
+                           "draw", "easy", "edit", "epd", "epdload", "epdsave", "exit", "force", "go", "hard",
+                           "hash", "hashsize", "help", "hint", "level", "list", "load", "manual", "name", "new",
+                           "nopost", "null", "otim", "pgnload", "pgnsave", "ping", "post", "protover", "quit",
+                           "random", "rating", "rejected", "remove", "result", "save", "setboard", "show",
+                           "solve", "solveepd", "st", "switch", "test", "time", "undo", "usage", "variant",
+                           "version", "white", "xboard"};
+    size_t next = 0;
+    for (const CommandEntry* c = commands; c->word; ++c) {
+        while (next < std::size(order) && std::strcmp(order[next], c->word) != 0) ++next;
+        ASSERT_LT(next, std::size(order)) << c->word << " is not a word of the table, or out of order";
+        EXPECT_NE(c->handler, nullptr) << c->word;
+        ++next;
+    }
+}
+
+TEST_F(Commands, ShowReportsAnUnknownSubWord) {
+    EXPECT_EQ(Printed("show rating"), "My rating = 0\nOpponent rating = 0\n");
+    const std::string known =
+        "one of: board rating time moves escape noncapture capture eval score game pin\n";
+    EXPECT_EQ(Printed("show nonsense here"), "Unknown show option \"nonsense\"; " + known);
+    EXPECT_EQ(Printed("show"), "Unknown show option \"\"; " + known);
+    EXPECT_EQ(Printed("show boardx"), "Unknown show option \"boardx\"; " + known);
+}
+
 TEST_F(Commands, MessagesReachTheSinkAsTheyAreMade) {
     static std::string seen;
     seen.clear();
