@@ -24,7 +24,9 @@ int newpos;
 // The help text calls prefer the default mode.
 std::int16_t bookmode = BOOK_PREFER;
 std::int16_t bookfirstlast;
-const char* const bookbin[] = {"./book.dat", nullptr};
+// The working directory first (a book built there with "book add"), then
+// the book shipped with the sources.
+const char* const bookbin[] = {"./book.dat", ZARNIK_BOOK_DIR "/book.dat", nullptr};
 
 namespace {
 

@@ -1,5 +1,9 @@
-// Handlers of the file, book, player, help and self-test words.
+// The file, book, player, help and self-test words. Adding a word: its
+// handler in file_commands.cpp, book_commands.cpp or help_commands.cpp, and
+// its row below.
 #pragma once
+
+#include "engine/commands/commands.h"
 
 // The current log and game files, named by "name" ("log.%03d", "game.%03d").
 extern char logfile[128];
@@ -11,7 +15,6 @@ void cmd_pgnload();
 void cmd_save();   // also "epdsave"
 void cmd_load();   // also "epdload"
 void cmd_epd();
-void cmd_solve();  // also "solveepd"
 void cmd_name();
 void cmd_rating();
 void cmd_list();
@@ -24,3 +27,21 @@ void cmd_bk();
 void cmd_help();
 void cmd_test();
 void cmd_edit();
+
+inline constexpr CommandEntry kRecordCommandRows[] = {
+    {"bk", cmd_bk},
+    {"book", cmd_book},
+    {"edit", cmd_edit},
+    {"epd", cmd_epd},
+    {"epdload", cmd_load},
+    {"epdsave", cmd_save},
+    {"help", cmd_help},
+    {"list", cmd_list},
+    {"load", cmd_load},
+    {"name", cmd_name},
+    {"pgnload", cmd_pgnload},
+    {"pgnsave", cmd_pgnsave},
+    {"rating", cmd_rating},
+    {"save", cmd_save},
+    {"test", cmd_test},
+};

@@ -448,21 +448,23 @@ TEST_F(Book, BrokenBookFiles) {
 }
 
 TEST_F(Book, MissingOrForeignBookIsNotUsed) {
-    // No file: "No book found", and a failed load is not retried.
-    EXPECT_EQ(BookQuery(1), 5);
-    EXPECT_EQ(TakeLog(), " No book found.\n\n");
+    // No book here: the one shipped with the program answers, and a load
+    // is not retried.
+    EXPECT_EQ(BookQuery(1), 0);
+    EXPECT_NE(TakeLog().find(" Opening database: "), std::string::npos);
     WriteFixtureBook();
-    EXPECT_EQ(BookQuery(1), 5);
-    EXPECT_EQ(TakeLog(), "");
+    EXPECT_EQ(BookQuery(1), 0);
+    EXPECT_GT(bookcnt, 100000);
 
     FreeBook();
     const std::string foreign = "\x42\x23\x08\x15\x04 not a book of ours";
     WriteFile("book.dat", foreign);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(BookQuery(0), 5);
+    EXPECT_EQ(BookQuery(0), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               " File ./book.dat does not conform to the current format.\n"
               " Consider rebuilding it.\n\n");
+    EXPECT_GT(bookcnt, 100000);
 
     // The builder refuses it and leaves it alone.
     testing::internal::CaptureStdout();
