@@ -11,3 +11,8 @@ bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release
 
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZARNIK_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j "$jobs" -LE 'slow|nosan')
+
+# A bounded run of the PGN reader's fuzz target (clang's libFuzzer).
+if command -v clang++ >/dev/null; then
+    bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+fi

@@ -63,6 +63,11 @@ std::string ResultWord(const char* text) {
     return std::string(text, std::strcspn(text, " {"));
 }
 
+bool IsResult(const char* text) {
+    return text && (!std::strcmp(text, "1-0") || !std::strcmp(text, "0-1") || !std::strcmp(text, "1/2-1/2") ||
+                    !std::strcmp(text, "*"));
+}
+
 void EndWithLineBreak(std::string& out, const char* text) {
     out += text;
     if (*text && text[std::strlen(text) - 1] != '\n') out += '\n';
@@ -80,9 +85,11 @@ std::string Record(const char* resultText) {
     Tag(out, "Black", Or(pgn_black, engineBlack ? engine : name));
     Tag(out, "WhiteELO", Or(pgn_whiteELO, std::to_string(engineBlack ? opprating : myrating)));
     Tag(out, "BlackELO", Or(pgn_blackELO, std::to_string(engineBlack ? myrating : opprating)));
-    // A result just given outranks the one the game was loaded with.
+    // A result just given outranks the one the game was loaded with. Other
+    // programs drop a game without a result, so an unknown one is "*".
     const std::string given = ResultWord(resultText);
-    Tag(out, "Result", !given.empty() ? given : Or(pgn_result, ""));
+    const std::string result = !given.empty() ? given : IsResult(pgn_result) ? pgn_result : "*";
+    Tag(out, "Result", result);
     const char* fen = GameStartFEN();
     if (fen) {
         Tag(out, "SetUp", "1");
@@ -122,7 +129,7 @@ std::string Record(const char* resultText) {
         }
     }
     out += line;
-    if (resultText) out += resultText;
+    out += !given.empty() ? resultText : result.c_str();
     out += "\n\n";
     return out;
 }

@@ -164,7 +164,7 @@ TEST_F(RecordsSession, EachWordsMainEffect) {
     // The saved game, the saved position and the log "name" opened.
     const std::string game = ReadText(dir_ / "g.pgn");
     EXPECT_NE(game.find("[Black \"Zarnik Chess 5.07\"]\n"), std::string::npos);
-    EXPECT_NE(game.find("\n\n1. e4 e5 \n\n"), std::string::npos);
+    EXPECT_NE(game.find("\n\n1. e4 e5 *\n\n"), std::string::npos);
     EXPECT_EQ(ReadText(dir_ / "p.epd"), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 bm 1; id 1;\n");
     EXPECT_EQ(ReadText(dir_ / "log.000"), "my rating = 1, opponent rating = 2\n");
 }

@@ -196,7 +196,7 @@ TEST_F(Pgn, NewGameAfterTwoMovesAsTheHandheldSavesIt) {
     EXPECT_EQ(Saved(nullptr),
               "[Event \"\"]\n[Site \"\"]\n[Date \"" + std::string(today) +
                   "\"]\n[Round \"\"]\n[White \"\"]\n[Black \"Zarnik Chess 5.07\"]\n"
-                  "[WhiteELO \"0\"]\n[BlackELO \"0\"]\n[Result \"\"]\n\n1. e4 e5 \n\n");
+                  "[WhiteELO \"0\"]\n[BlackELO \"0\"]\n[Result \"*\"]\n\n1. e4 e5 *\n\n");
 }
 
 TEST_F(Pgn, ResultGivenWinsAndLongGamesWrap) {
