@@ -13,6 +13,7 @@
 #include "engine/records/display.h"
 #include "engine/records/epd.h"
 #include "engine/records/pgn.h"
+#include "engine/search/solve.h"
 
 char logfile[128];
 char gamefile[128];
@@ -52,6 +53,8 @@ void cmd_epd() {
     ShowBoard();
     std::printf("\n%s : Best move = %s\n", id, solution);
 }
+
+void cmd_solve() { Solve(token[1]); }
 
 void cmd_name() {
     std::snprintf(name, sizeof name, "%s", token[1]);

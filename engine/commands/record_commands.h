@@ -15,6 +15,7 @@ void cmd_pgnload();
 void cmd_save();   // also "epdsave"
 void cmd_load();   // also "epdload"
 void cmd_epd();
+void cmd_solve();  // also "solveepd"
 void cmd_name();
 void cmd_rating();
 void cmd_list();
@@ -43,5 +44,7 @@ inline constexpr CommandEntry kRecordCommandRows[] = {
     {"pgnsave", cmd_pgnsave},
     {"rating", cmd_rating},
     {"save", cmd_save},
+    {"solve", cmd_solve},
+    {"solveepd", cmd_solve},
     {"test", cmd_test},
 };

@@ -188,4 +188,16 @@ TEST_F(RecordsSession, BookAddBuildsABookThatBkLists) {
         << out;
 }
 
+// The self-tests read their fixed files relative to the build folder.
+TEST(RecordsSelfTests, ReadTheirFilesFromTheBuildFolder) {
+    const std::string out = RunZarnikIn(ZARNIK_BINARY_DIR, "test movelist\ntest movegenspeed\ntest eval\ntest nonsense\nquit\n");
+    EXPECT_NE(out.find("\"GMG1.01\" : Best move = \n"), std::string::npos) << out.substr(0, 2000);
+    EXPECT_NE(out.find("No. of moves generated = 20\n\n"), std::string::npos);
+    EXPECT_NE(out.find("No. of moves generated = 48\n\n"), std::string::npos);
+    // Two million lists of the 20 moves of the position the last test left.
+    EXPECT_NE(out.find("No. of moves generated = "), std::string::npos);
+    EXPECT_NE(out.find("\"WAC.300\" : Best move = g6\n"), std::string::npos);
+    EXPECT_NE(out.find("score = "), std::string::npos);
+}
+
 }  // namespace
