@@ -13,6 +13,7 @@
 #include "engine/movegen/makemove.h"
 #include "engine/records/notation.h"
 #include "engine/records/pgn.h"
+#include "engine/search/iterate.h"
 #include "tests/support/engine_check.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +147,14 @@ TEST_F(BookBuild, BookOnPlaysBuiltMovesWithoutARatingCommand) {
         SANMove(RootPV, 1);
         EXPECT_TRUE(!std::strcmp(SANmv, "e4") || !std::strcmp(SANmv, "d4") || !std::strcmp(SANmv, "c4")) << SANmv;
     }
+    // The engine's own move choice opens with a book move, without searching.
+    SearchDepth = 6;
+    xboard_sink = nullptr;
+    Iterate();
+    SearchDepth = 0;
+    ASSERT_EQ(GameCnt, 0);
+    const std::string first = ::Game[0].san;
+    EXPECT_TRUE(first == "e4" || first == "d4" || first == "c4") << first;
 }
 
 }  // namespace
