@@ -14,9 +14,7 @@
 #include "engine/records/notation.h"
 #include "engine/records/pgn.h"
 #include "engine/search/iterate.h"
-#include "tests/support/engine_check.h"
-
-namespace fs = std::filesystem;
+#include "tests/book/in_temp_dir.h"
 
 namespace {
 
@@ -25,15 +23,10 @@ std::string Game(const char* white, const char* black, const char* moves, const 
            "\n" + moves + " 1-0\n\n";
 }
 
-class BookBuild : public ::testing::Test {
+class BookBuild : public InTempDir {
   protected:
-    static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
     void SetUp() override {
-        home_ = fs::current_path();
-        char tmpl[] = "/tmp/zarnik-bookbuild-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
+        InTempDir::SetUp();
         FreeBook();
         InitVars();
         NewPosition();
@@ -43,8 +36,7 @@ class BookBuild : public ::testing::Test {
     }
     void TearDown() override {
         FreeBook();
-        fs::current_path(home_);
-        fs::remove_all(dir_);
+        InTempDir::TearDown();
     }
     // Builds from a PGN text; returns what the build printed.
     std::string Build(const std::string& pgn) {
@@ -79,7 +71,6 @@ class BookBuild : public ::testing::Test {
         std::fclose(fp);
         return found;
     }
-    fs::path home_, dir_;
 };
 
 TEST_F(BookBuild, UntrustedGamesAddNothingButAreCounted) {

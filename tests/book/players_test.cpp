@@ -8,26 +8,15 @@
 
 #include "engine/board/board.h"
 #include "engine/book/players.h"
-#include "tests/support/engine_check.h"
-
-namespace fs = std::filesystem;
+#include "tests/book/in_temp_dir.h"
 
 namespace {
 
-class Players : public ::testing::Test {
+class Players : public InTempDir {
   protected:
-    static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
     void SetUp() override {
-        home_ = fs::current_path();
-        char tmpl[] = "/tmp/zarnik-players-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
+        InTempDir::SetUp();
         flags = FLAG_XBOARD;
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        fs::remove_all(dir_);
     }
     static std::string File() {
         std::ifstream in("players.dat");
@@ -40,7 +29,6 @@ class Players : public ::testing::Test {
         DBListPlayer(key);
         return testing::internal::GetCapturedStdout();
     }
-    fs::path home_, dir_;
 };
 
 TEST_F(Players, CountsGamesFromTheEngineSide) {
