@@ -28,6 +28,9 @@ void cmd_black();
 void cmd_switch();
 void cmd_undo();
 
+// Takes back the last half-move of the record as its mover's (GameCnt >= 0).
+void UnmakeLastMove();
+
 void cmd_level();
 void cmd_st();
 void cmd_time();
@@ -79,3 +82,8 @@ inline constexpr CommandEntry kGameCommandRows[] = {
     {"usage", cmd_usage},
     {"variant", cmd_variant},
 };
+
+// Deepest fixed depth "depth" takes: the search's per-ply tables have
+// MAXPLYDEPTH entries, the root is ply 1, and the leaf below the last ply
+// searched needs its entry too.
+constexpr int MAX_SEARCH_DEPTH = MAXPLYDEPTH - 2;
