@@ -1,5 +1,10 @@
 #include "engine/records/epd.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +21,9 @@ namespace {
 
 // Longest EPD line read from a file, line feed excluded.
 constexpr int EPD_LINE_MAX = 255;
+// Most bytes of one line read before the rest of the file is given up (an
+// input with no line feed, such as /dev/zero, would never end).
+constexpr long EPD_SKIP_MAX = 1L << 20;
 // Longest file name LoadEPD and SaveEPD take.
 constexpr int EPD_NAME_MAX = 255;
 
@@ -215,19 +223,31 @@ void Restore(const Saved& s) {
     phase = s.ph;
 }
 
-// Reads one line into buf; a longer line is consumed whole and reported as
-// too long (1). Returns -1 at the end of the file, else 0.
-int ReadLine(FILE* fp, char* buf, int size, bool* too_long) {
-    *too_long = false;
-    if (!std::fgets(buf, size, fp)) return -1;
-    std::size_t n = std::strlen(buf);
-    if (n > 0 && buf[n - 1] == '\n') return 0;
-    if (std::feof(fp)) return 0;
-    *too_long = true;
-    int c;
-    while ((c = std::fgetc(fp)) != EOF && c != '\n') {
+// What ReadLine found.
+enum class Line {
+    End,       // nothing left in the file
+    Ok,        // a line in buf, without its line feed
+    TooLong,   // a line longer than the buffer, consumed whole
+    HasNul,    // a line holding a NUL byte, which no record text may hold
+    Abandoned  // more than EPD_SKIP_MAX bytes without a line feed: reading stops
+};
+
+// Reads one line, up to its line feed or the end of the file, whatever bytes
+// it holds. An over-long line is consumed up to its line feed, but never more
+// than EPD_SKIP_MAX bytes of it.
+Line ReadLine(FILE* fp, char* buf, int size) {
+    int n = 0, c;
+    long length = 0;
+    bool nul = false;
+    while ((c = std::getc(fp)) != EOF && c != '\n') {
+        if (++length > EPD_SKIP_MAX) return Line::Abandoned;
+        if (c == '\0') nul = true;
+        if (n < size - 1) buf[n++] = static_cast<char>(c);
     }
-    return 0;
+    buf[n] = '\0';
+    if (c == EOF && length == 0) return Line::End;
+    if (length > size - 1) return Line::TooLong;
+    return nul ? Line::HasNul : Line::Ok;
 }
 
 void CloseEPDFile() {
@@ -304,13 +324,35 @@ int SaveEPD(const char* text) {
     bool ep = board.epSquare >= 0 && board.epSquare < 64;
     std::snprintf(line + n, sizeof line - n, " %s bm 1; id 1;\n", ep ? algbr[board.epSquare] : "-");
 
-    FILE* fp = std::fopen(name, "a");
-    if (!fp) {
+    // An append that fails leaves the file exactly as it was: it is cut back
+    // to its old length, and a file this call created is removed.
+    bool created = false;
+    int fd = open(name, O_WRONLY | O_APPEND);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0) {
         std::printf("Error opening file %s\n", name);
         return 1;
     }
-    bool ok = std::fputs(line, fp) >= 0;
-    ok = std::fclose(fp) == 0 && ok;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    const off_t old_length = ok ? st.st_size : 0;
+    for (std::size_t done = 0, size = std::strlen(line); ok && done < size;) {
+        ssize_t w = write(fd, line + done, size - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) ok = false;
+        else done += static_cast<std::size_t>(w);
+    }
+    if (!ok && !created && S_ISREG(st.st_mode)) (void)!ftruncate(fd, old_length);
+    const bool closed = close(fd) == 0;
+    if (ok && !closed) {
+        // The write failed late (a full disk seen at close): cut back by name.
+        ok = false;
+        if (!created && S_ISREG(st.st_mode)) (void)!truncate(name, old_length);
+    }
+    if (!ok && created) unlink(name);
     if (!ok) {
         std::printf("Error writing file %s\n", name);
         return 1;
@@ -327,14 +369,19 @@ int ReadEPDFile(const char* path, int mode) {
         }
     }
     if (mode != 1) {
-        char line[EPD_LINE_MAX + 2];
-        bool too_long;
-        while (ReadLine(epdfile, line, sizeof line, &too_long) == 0) {
-            if (too_long) {
+        char line[EPD_LINE_MAX + 1];
+        for (;;) {
+            Line got = ReadLine(epdfile, line, sizeof line);
+            if (got == Line::End) break;
+            if (got == Line::Abandoned) {
+                std::printf("EPD line too long, rest of file skipped\n");
+                break;
+            }
+            if (got == Line::TooLong) {
                 std::printf("EPD line too long, skipped\n");
                 continue;
             }
-            if (ParseEPD(line) != 0) continue;
+            if (got == Line::HasNul || ParseEPD(line) != 0) continue;
             if (mode == 0) std::printf("\n%s : Best move = %s\n", id, solution);
             return 1;
         }

@@ -19,13 +19,16 @@ int ParseEPD(const char* text);
 
 // Appends the current position to the file named by the first word of text
 // (created if needed), as "<fen> bm 1; id 1;". Returns 0, or 1 with a
-// message when the file cannot be written.
+// message when the file cannot be written; then an existing file is cut back
+// to its old length and a file this call created is removed.
 int SaveEPD(const char* text);
 
 // mode 0: reads the next record that parses from the open file (opening path
 // when none is open) and prints its id and best move; mode 2: the same,
 // silently; mode 1: closes the file. Returns 1 when a position was set up.
-// Lines that do not parse are skipped; at the end the file is closed.
+// Lines end at their line feeds whatever bytes they hold; lines that do not
+// parse, that hold a NUL byte or run past 255 bytes are skipped, and a line
+// of more than 1 MB stops the reading. At the end the file is closed.
 int ReadEPDFile(const char* path, int mode);
 
 // "FILE [N]" sets up the N-th parsable record of FILE (default 1), shows the

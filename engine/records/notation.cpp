@@ -128,6 +128,15 @@ int IsLegalMove(int m) {
     if (Holds(own, to)) return 0;
     if ((PROMOTEPIECE(m) || (m & MOVE_EN_PASSANT)) && piece != PIECE_PAWN) return 0;
     if ((m & MOVE_EN_PASSANT) && to != board.epSquare) return 0;
+    // A pawn reaching the last rank must promote, to a knight, bishop, rook or
+    // queen, and only such a pawn move promotes: a killer word made by a rook
+    // must not leave a pawn on the eighth rank.
+    if (piece == PIECE_PAWN) {
+        bool last_rank = RANK(to) == (side == SIDE_WHITE ? 7 : 0);
+        int promote = PROMOTEPIECE(m);
+        if (last_rank != (promote != 0)) return 0;
+        if (promote && (promote < PIECE_KNIGHT || promote > PIECE_QUEEN)) return 0;
+    }
     if ((m & MOVE_CASTLE) && piece != PIECE_KING) return 0;
 
     switch (piece) {
@@ -186,18 +195,22 @@ void SANMove(int m, int ply) {
             text[n++] = notation[PROMOTEPIECE(m)];
         }
     } else {
-        int rival = -1;
+        // Standard SAN over every rival of the same kind that reaches `to`:
+        // the origin's file when it tells them all apart, else its rank,
+        // else both (R1g3, Qh4e1).
+        bool rival = false, sameFile = false, sameRank = false;
         if (PopCount(board.byPiece[side][piece]) > 1) {
             for (TreeLeaf* leaf = TreePtr[ply]; leaf < TreePtr[ply + 1]; ++leaf) {
                 int o = FROMSQ(leaf->move);
-                if (o != from && TOSQ(leaf->move) == to && cboard[o] == piece) {
-                    rival = o;
-                    break;
-                }
+                if (o == from || TOSQ(leaf->move) != to || cboard[o] != piece) continue;
+                rival = true;
+                if (ROW(o) == ROW(from)) sameFile = true;
+                if (RANK(o) == RANK(from)) sameRank = true;
             }
         }
         text[n++] = notation[piece];
-        if (rival >= 0) text[n++] = (rival & 7) == (from & 7) ? algbrrank[from >> 3] : algbrfile[from & 7];
+        if (rival && (!sameFile || sameRank)) text[n++] = algbrfile[ROW(from)];
+        if (rival && sameFile) text[n++] = algbrrank[RANK(from)];
         if (capture) text[n++] = 'x';
         text[n++] = algbr[to][0];
         text[n++] = algbr[to][1];
@@ -333,7 +346,12 @@ TreeLeaf* ValidateMove(const char* text) {
     if (piece_id(s0)) {
         BitBoard movers = board.byPiece[side][piece_id(s0)];
         char df, dr;
-        if (IsRank(s1)) {
+        if (IsFile(s1) && IsRank(s2) && IsFile(s3) && IsRank(at(4))) {
+            // The full origin square (Qh4e1): that man, or nothing.
+            movers &= BitPosArray[SquareOf(s1, s2)];
+            df = s3;
+            dr = at(4);
+        } else if (IsRank(s1)) {
             movers &= RankBit[s1 - '1'];
             df = s2;
             dr = s3;

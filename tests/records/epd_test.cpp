@@ -1,8 +1,10 @@
 // EPD and FEN positions: parsing (good and malformed texts), saving, reading
 // files record by record, and the playability check.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -231,6 +233,70 @@ TEST_F(Epd, SaveReportsFilesItCannotWrite) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing or too long file name\n");
 }
 
+// A write that fails part way (here: the file size limit, as a full disk
+// would) leaves an existing file exactly as it was and no new file behind.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit saved_;
+    void (*old_handler_)(int);
+};
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(Epd, FailedAppendLeavesTheFileAsItWas) {
+    std::string path = TempPath("full.epd");
+    std::remove(path.c_str());
+    ASSERT_EQ(SaveEPD(path.c_str()), 0);
+    const std::string before = Contents(path);
+    {
+        // Room for part of the next record only.
+        FileSizeLimit limit(before.size() + 20);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(SaveEPD(path.c_str()), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error writing file " + path + "\n");
+    }
+    EXPECT_EQ(Contents(path), before);
+    // The next good save starts a line of its own.
+    ASSERT_EQ(SaveEPD(path.c_str()), 0);
+    EXPECT_EQ(Contents(path), before + before);
+    std::remove(path.c_str());
+}
+
+TEST_F(Epd, FailedSaveToANewFileLeavesNoFile) {
+    std::string path = TempPath("new-full.epd");
+    std::remove(path.c_str());
+    // The captured output is a file too: the limit holds for the save alone.
+    testing::internal::CaptureStdout();
+    int result;
+    {
+        FileSizeLimit limit(10);
+        result = SaveEPD(path.c_str());
+    }
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(out.rfind("Error writ", 0), 0u) << out;
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << "left behind: " << path;
+    std::remove(path.c_str());
+}
+
 TEST_F(Epd, WacPositionsRoundTrip) {
     std::string out = TempPath("wac_round_trip.epd");
     std::remove(out.c_str());
@@ -284,6 +350,64 @@ TEST_F(EpdFile, ReadsParsableRecordsInTurn) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(ReadEPDFile(path.c_str(), 0), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\"one\" : Best move = O-O\n");
+}
+
+// A NUL byte inside a line makes that line a bad record; the line feeds
+// alone end lines, so the record after it is read as it stands.
+TEST_F(EpdFile, ANulByteSpoilsOnlyItsOwnLine) {
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "4k3/8/8/8/8/8/8/4K2R w K - bm O-O; id \"one\";\n";
+        f << "4k3/8/8/8/8/8/8/3QK3 w - - bm Qd7+; id \"two";
+        f.put('\0');
+        f << "\";\n";
+        f << "4k3/8/8/8/8/8/8/2R1K3 w - - bm Rc8+; id \"three\";\n";
+        f << std::string(100, '\0') << "\n";
+        f << "4k3/8/8/8/8/8/8/1B2K3 w - - bm Ba2; id \"four\";\n";
+    }
+    std::vector<std::string> ids;
+    testing::internal::CaptureStdout();
+    while (ReadEPDFile(path.c_str(), 2)) ids.push_back(id);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ids, (std::vector<std::string>{"\"one\"", "\"three\"", "\"four\""}));
+}
+
+// An input without any line feed ends: the skipping of an over-long line is
+// bounded.
+TEST_F(EpdFile, AnInputWithoutLineFeedsEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            testing::internal::CaptureStdout();
+            int r = LoadEPD("/dev/zero 1");
+            std::string out = testing::internal::GetCapturedStdout();
+            _exit(r == 1 && out.find("rest of file skipped") != std::string::npos ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+    {
+        // A finite file with no line feed, longer than the bound.
+        std::ofstream f(path, std::ios::binary);
+        f << std::string(3 << 20, 'x');
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD line too long, rest of file skipped\n");
+}
+
+// A line of 255 bytes is read; one of 256 is too long.
+TEST_F(EpdFile, LinesUpTo255BytesAreRead) {
+    const std::string fen = "4k3/8/8/8/8/8/8/4K2R w K - bm O-O; id \"";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << fen << std::string(255 - fen.size() - 2, 'a') << "\";\n";
+        f << fen << std::string(256 - fen.size() - 2, 'b') << "\";\r\n";
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 1);
+    EXPECT_EQ(id[1], 'a');
+    EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD line too long, skipped\n");
 }
 
 TEST_F(EpdFile, LoadPicksTheNthRecordThenNext) {

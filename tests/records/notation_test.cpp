@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,7 +73,9 @@ TEST_F(Notation, AcceptedSpellings) {
         {kStart, "e2-e4", "-"},
         {kStart, "Nf3", "g1f3"},
         {kStart, "nf3", "g1f3"},
-        {kStart, "Ng1f3", "-"},  // "Ng1" names a destination the knight cannot reach
+        {kStart, "Ng1f3", "g1f3"},  // the full origin square
+        {kStart, "Ng1xf3", "g1f3"},
+        {kStart, "Nb1f3", "-"},  // no knight on b1 reaches f3
         {kStart, "Nf3!", "g1f3"},
         {kStart, "e5", "-"},
         {kStart, "e2e5", "-"},
@@ -87,7 +92,18 @@ TEST_F(Notation, AcceptedSpellings) {
         {knights, "N1d2", "b1d2"},
         {knights, "Nfd2", "f3d2"},
         {knights, "N3d2", "f3d2"},
-        {knights, "Nf3d2", "-"},  // read as Nf3, a square the knight already holds
+        {knights, "Nf3d2", "f3d2"},  // the full origin square, not "Nf3"
+        {knights, "Nb1d2", "b1d2"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "R1g3", "g1g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "R5g3", "g5g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "Rhg3", "h3g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "Rgg3", "-"},  // g1 and g5 both
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "Rg1g3", "g1g3"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qh4e1", "h4e1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qh4xe1", "h4e1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qhe1", "-"},  // h4 and h1
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Q4e1", "-"},  // h4 and e4
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qe4e1", "e4e1"},
         {castle, "O-O", "e1g1"},
         {castle, "o-o", "e1g1"},
         {castle, "0-0", "e1g1"},
@@ -193,6 +209,15 @@ TEST_F(Notation, SanTexts) {
         {"4k3/8/8/8/4p3/8/3P4/4K3 w - - 0 1", "d2d4", "d4"},
         {"4k3/8/8/8/4p3/8/8/3K4 b - - 0 1", "e4e3", "e3"},
         {"4k3/8/8/8/8/8/8/3K4 w - - 0 1", "d1e1", "Ke1"},
+        // Every rival counts, not the first found.
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "g1g3", "R1g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "g5g3", "R5g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "h3g3", "Rhg3"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4e1", "Qh4e1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "e4e1", "Qee1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h1e1", "Q1e1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4h2", "Q4h2"},
+        {"8/k7/8/8/4n2Q/8/8/K6Q w - - 0 1", "h4e1", "Q4e1"},  // the rank tells h1 apart
     };
     for (const SanCase& c : cases) {
         SetPosition(c.fen);
@@ -259,6 +284,20 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
         {castle, MOVE(4, 5), 1},
         {castle, MOVE(0, 56), 1},                // Rxa8
         {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", MOVE(4, 12) | (PIECE_QUEEN << 12), 0},
+        // A pawn on the last rank promotes, and only it does.
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62), 0},  // g7g8 as a rook's killer word
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_QUEEN << 12), 1},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_KNIGHT << 12), 1},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_PAWN << 12), 0},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_KING << 12), 0},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (7 << 12), 0},
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 61) | (PIECE_ROOK << 15), 0},  // gxf8
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 61) | (PIECE_ROOK << 15) | (PIECE_ROOK << 12), 1},
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(11, 3), 0},  // d2d1, black
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(11, 3) | (PIECE_BISHOP << 12), 1},
+        {kStart, MOVE(12, 28) | (PIECE_QUEEN << 12), 0},  // e2e4 never promotes
+        {kStart, MOVE(12, 20) | (PIECE_KNIGHT << 12), 0},
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(60, 59) | (PIECE_QUEEN << 12), 0},  // nor a king
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);
@@ -321,6 +360,116 @@ TEST_F(Notation, EveryMoveOfPerftTreesParsesBack) {
     EXPECT_GT(checked, 20000);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
     EXPECT_EQ(printed, "");
+}
+
+// Random positions: many men of a kind (three rooks, queens from
+// promotions) make every disambiguation form appear.
+std::string RandomFen(std::mt19937& rng) {
+    char squares[64];
+    std::memset(squares, 0, sizeof squares);
+    auto put = [&](char man) {
+        for (;;) {
+            int sq = static_cast<int>(rng() % 64);
+            if (squares[sq]) continue;
+            if ((man == 'P' || man == 'p') && (sq < 8 || sq >= 56)) continue;
+            squares[sq] = man;
+            return;
+        }
+    };
+    put('K');
+    put('k');
+    const char men[] = "PPPPNNBBRRRQQQppppnnbbrrrqqq";
+    int count = 2 + static_cast<int>(rng() % 14);
+    for (int i = 0; i < count; i++) put(men[rng() % (sizeof men - 1)]);
+    std::string fen;
+    for (int rank = 7; rank >= 0; rank--) {
+        int empty = 0;
+        for (int file = 0; file < 8; file++) {
+            char c = squares[rank * 8 + file];
+            if (!c) {
+                empty++;
+                continue;
+            }
+            if (empty) fen += static_cast<char>('0' + empty);
+            empty = 0;
+            fen += c;
+        }
+        if (empty) fen += static_cast<char>('0' + empty);
+        if (rank) fen += '/';
+    }
+    fen += rng() % 2 ? " w - -" : " b - -";
+    return fen;
+}
+
+TEST_F(Notation, EverySanOfRandomPositionsParsesBack) {
+    std::mt19937 rng(88);
+    testing::internal::CaptureStdout();
+    std::vector<std::string> failures;
+    int positions = 0, checked = 0, disambiguated = 0;
+    while (positions < 3000) {
+        std::string fen = RandomFen(rng);
+        if (ParseEPD(fen.c_str()) != 0) continue;
+        NewPosition();
+        positions++;
+        TreePtr[2] = TreePtr[1];
+        GenMoves(1);
+        FilterIllegalMoves(1);
+        std::vector<int> moves;
+        for (TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf) moves.push_back(leaf->move);
+        for (int m : moves) {
+            SANMove(m, 1);
+            std::string san = SANmv;
+            // A piece move with more than its letter and destination: "Rgg3",
+            // "R1g3", "Qh4e1".
+            std::string bare;
+            for (char c : san)
+                if (c != 'x' && c != '+' && c != '#') bare += c;
+            if (std::strchr("NBRQK", bare[0]) && bare.size() > 3) disambiguated++;
+            TreeLeaf* leaf = ValidateMove(san.c_str());
+            if (!leaf || (leaf->move & ~MOVE_CAPTURE_MASK) != (m & ~MOVE_CAPTURE_MASK))
+                failures.push_back(fen + " | " + san + " for " + AlgbrMove(m));
+            checked++;
+        }
+    }
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(checked, 50000);
+    EXPECT_GT(disambiguated, 100);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
+}
+
+// Random games from the WAC positions, every position on the way checked.
+TEST_F(Notation, EverySanOfRandomWacGamesParsesBack) {
+    std::ifstream in(std::string(ZARNIK_TEST_DATA) + "/wac.epd");
+    std::mt19937 rng(300);
+    testing::internal::CaptureStdout();
+    std::vector<std::string> failures;
+    int checked = 0;
+    for (std::string line; std::getline(in, line);) {
+        ASSERT_EQ(ParseEPD(line.c_str()), 0) << line;
+        NewPosition();
+        for (int ply = 0; ply < 30; ply++) {
+            TreePtr[2] = TreePtr[1];
+            GenMoves(1);
+            FilterIllegalMoves(1);
+            std::vector<int> moves;
+            for (TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf) moves.push_back(leaf->move);
+            if (moves.empty()) break;
+            for (int m : moves) {
+                SANMove(m, 1);
+                TreeLeaf* leaf = ValidateMove(SANmv);
+                if (!leaf || (leaf->move & ~MOVE_CAPTURE_MASK) != (m & ~MOVE_CAPTURE_MASK))
+                    failures.push_back(line + " ply " + std::to_string(ply) + " | " + SANmv);
+                checked++;
+            }
+            int played = moves[rng() % moves.size()];
+            MakeMove(board.sideToMove, &played);
+        }
+    }
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(checked, 100000);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
 }
 
 }  // namespace
