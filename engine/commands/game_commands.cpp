@@ -12,6 +12,7 @@
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/makemove.h"
 #include "engine/search/hashtable.h"
+#include "engine/search/iterate.h"
 
 int TCMove;
 float TCTime;
@@ -228,7 +229,7 @@ void cmd_time() {
 void cmd_depth() {
     int depth = 0;
     ReadInt(token[1], &depth);
-    SearchDepth = depth < 0 ? 0 : depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth;
+    SearchDepth = depth < 0 ? 0 : depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH : depth;
     std::printf("Search to a depth of %d\n", SearchDepth);
 }
 

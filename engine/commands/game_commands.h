@@ -83,7 +83,3 @@ inline constexpr CommandEntry kGameCommandRows[] = {
     {"variant", cmd_variant},
 };
 
-// Deepest fixed depth "depth" takes: the search's per-ply tables have
-// MAXPLYDEPTH entries, the root is ply 1, and the leaf below the last ply
-// searched needs its entry too.
-constexpr int MAX_SEARCH_DEPTH = MAXPLYDEPTH - 2;

@@ -371,7 +371,7 @@ TEST_F(Commands, NumericArguments) {
         int depth;
     };
     const Case depths[] = {{"depth 7", 7}, {"depth", 0}, {"depth abc", 0}, {"depth 5x", 5},
-                           {"depth 63", 63},  {"depth 64", 63}, {"depth 99999999999", 63}, {"depth -2147483648", 0}};
+                           {"depth 60", 60},  {"depth 61", 60}, {"depth 99999999999", 60}, {"depth -2147483648", 0}};
     for (const Case& c : depths) {
         SearchDepth = 3;
         std::string out = Printed(c.line);
