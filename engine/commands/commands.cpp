@@ -16,6 +16,7 @@ char inputstr[128];
 char xboard_buffer[128];
 char* token[3] = {inputstr, inputstr, inputstr};
 void (*xboard_sink)(const char* message) = nullptr;
+const char RECORD_FULL_REFUSAL[] = "Illegal move (game record is full): ";
 
 namespace {
 
@@ -104,7 +105,7 @@ int parse_input() {
     }
     // Past this the game history has no room left for the search above it.
     if (GameCnt >= GAME_PLAY_LIMIT) {
-        xboard_printf("Illegal move (game record is full): %s", token[0]);
+        xboard_printf("%s%s", RECORD_FULL_REFUSAL, token[0]);
         return 1;
     }
     SANMove(leaf->move, 1);

@@ -28,6 +28,9 @@ void cmd_black();
 void cmd_switch();
 void cmd_undo();
 
+// Takes back the last half-move of the record as its mover's (GameCnt >= 0).
+void UnmakeLastMove();
+
 void cmd_level();
 void cmd_st();
 void cmd_time();
@@ -79,3 +82,4 @@ inline constexpr CommandEntry kGameCommandRows[] = {
     {"usage", cmd_usage},
     {"variant", cmd_variant},
 };
+

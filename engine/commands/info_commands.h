@@ -4,8 +4,22 @@
 
 #include "engine/commands/commands.h"
 
+void cmd_hint();
+void cmd_ping();
+void cmd_protover();
+void cmd_remove();
+void cmd_result();
+void cmd_setboard();
 void cmd_show();
+void cmd_version();
 
 inline constexpr CommandEntry kInfoCommandRows[] = {
+    {"hint", cmd_hint},
+    {"ping", cmd_ping},
+    {"protover", cmd_protover},
+    {"remove", cmd_remove},
+    {"result", cmd_result},
+    {"setboard", cmd_setboard},
     {"show", cmd_show},
+    {"version", cmd_version},
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -326,16 +327,42 @@ TEST_F(Commands, LevelCountsTheMovesAlreadyPlayed) {
 
 // Move counts at the ends of the int range neither wrap in "level" nor in
 // "undo" (the sanitizer build catches a signed overflow).
-TEST_F(Commands, ExtremeMoveCountsDoNotOverflow) {
-    Line("level 99999999999 5 0");
-    EXPECT_EQ(MoveLimit[SIDE_WHITE], INT_MAX);
+TEST_F(Commands, OutOfRangeTimesAreRefusedOrCutToBounds) {
+    // Negative controls are refused and change nothing; huge ones are cut
+    // to bounds that keep every budget finite and positive.
+    Line("level 40 5 0");
+    const std::string refused[] = {"level -5 5 0", "level -2147483648 1 1", "level 40 -1 0", "level 40 5 -3"};
+    for (const std::string& line : refused) {
+        EXPECT_EQ(Printed(line.c_str()), "Error (negative value): " + line + "\n");
+        EXPECT_EQ(MoveLimit[SIDE_WHITE], 40) << line;
+        EXPECT_FLOAT_EQ(TimeLimit[SIDE_WHITE], 300.0f) << line;
+    }
+    Line("level 2147483647 3.4e38 2147483647");
+    EXPECT_EQ(MoveLimit[SIDE_WHITE], 1000);
+    EXPECT_TRUE(std::isfinite(TimeLimit[SIDE_WHITE]));
+    EXPECT_FLOAT_EQ(TimeLimit[SIDE_WHITE], 6.0e6f);
+    EXPECT_EQ(TCinc, 86400);
     Line("e2e4");
     Line("undo");
-    EXPECT_EQ(MoveLimit[SIDE_WHITE], INT_MAX);
-    Line("e2e4");
-    Line("e7e5");
-    Line("level -99999999999 5 0");
-    EXPECT_EQ(MoveLimit[SIDE_BLACK], INT_MIN);
+    EXPECT_EQ(MoveLimit[SIDE_WHITE], 1001);
+
+    // An increment-only control gives the moves left a count to divide by.
+    MoveLimit[SIDE_WHITE] = MoveLimit[SIDE_BLACK] = 0;
+    Line("level 0 0 10");
+    EXPECT_EQ(MoveLimit[SIDE_WHITE], 35);
+    EXPECT_FLOAT_EQ(SearchTime, 5.0f);
+
+    TCinc = 4;
+    EXPECT_EQ(Printed("st -1"), "Error (negative value): st -1\n");
+    EXPECT_EQ(TCinc, 4);
+    Line("st 99999999999");
+    EXPECT_EQ(TCinc, 86400);
+    Line("st 0");
+    EXPECT_FLOAT_EQ(SearchTime, 0.0f);
+
+    // xboard sends a negative time once a flag has fallen.
+    Line("time -500");
+    EXPECT_FLOAT_EQ(TimeLimit[SIDE_BLACK], 0.0f);
 }
 
 TEST_F(Commands, NumericArguments) {
@@ -343,7 +370,8 @@ TEST_F(Commands, NumericArguments) {
         const char* line;
         int depth;
     };
-    const Case depths[] = {{"depth 7", 7}, {"depth", 0}, {"depth abc", 0}, {"depth 5x", 5}, {"depth 99999999999", 2147483647}};
+    const Case depths[] = {{"depth 7", 7}, {"depth", 0}, {"depth abc", 0}, {"depth 5x", 5},
+                           {"depth 60", 60},  {"depth 61", 60}, {"depth 99999999999", 60}, {"depth -2147483648", 0}};
     for (const Case& c : depths) {
         SearchDepth = 3;
         std::string out = Printed(c.line);
@@ -435,6 +463,9 @@ TEST_F(Commands, ProtocolLines) {
         {true, "Illegal move e2e5", "Illegal move: e2e5"},
         {true, "Illegal move ", "Illegal move: "},
         {true, "Illegal move (game record is full): e2e4", "Illegal move (game record is full): e2e4"},
+        // Only the full-record refusal has a reason; a typed "(e4" is a move text.
+        {true, "Illegal move (e4", "Illegal move: (e4"},
+        {true, "Game record is full", "1/2-1/2 {Game record is full}"},
         {true, "Stalemate", "1/2-1/2 {Stalemate}"},
         {true, "Draw", "1/2-1/2 {Draw}"},
         {true, "  1. e2e4", "  1. e2e4"},
