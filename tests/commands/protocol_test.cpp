@@ -187,7 +187,7 @@ TEST(Protocol, TheEngineAnswersEachMoveUntilForced) {
 
 TEST(Protocol, MoveNowDuringALongSearchMovesAtOnce) {
     Engine e;
-    e.Send("xboard\nnew\nst 30\ngo\n");
+    e.Send("xboard\nnew\nbook off\nst 30\ngo\n");
     EXPECT_EQ(e.WaitFor("move", 0.5), "");
     const auto asked = Clock::now();
     e.Send("?\n");
@@ -197,7 +197,7 @@ TEST(Protocol, MoveNowDuringALongSearchMovesAtOnce) {
 
 TEST(Protocol, InterruptDuringALongSearchPlaysTheBestMoveSoFar) {
     Engine e;
-    e.Send("xboard\nnew\nst 30\ngo\n");
+    e.Send("xboard\nnew\nbook off\nst 30\ngo\n");
     EXPECT_EQ(e.WaitFor("move", 0.5), "");
     const auto asked = Clock::now();
     e.Interrupt();
@@ -210,7 +210,7 @@ TEST(Protocol, InterruptDuringALongSearchPlaysTheBestMoveSoFar) {
 
 TEST(Protocol, QuitDuringALongSearchEndsAtOnce) {
     Engine e;
-    e.Send("xboard\nnew\nst 30\ngo\n");
+    e.Send("xboard\nnew\nbook off\nst 30\ngo\n");
     EXPECT_EQ(e.WaitFor("move", 0.5), "");
     e.Send("quit\n");
     EXPECT_TRUE(e.Exits(0.5));
@@ -221,7 +221,7 @@ TEST(Protocol, LinesDuringASearchAreObeyedWithoutLoss) {
     Engine e;
     // The clock and post do not stop the search, and ping is answered after
     // the move.
-    e.Send("xboard\nnew\nst 1\ngo\n");
+    e.Send("xboard\nnew\nbook off\nst 1\ngo\n");
     const auto start = Clock::now();
     e.Send("time 1000\notim 1000\npost\nping 4\n");
     EXPECT_NE(e.WaitFor("move ", 5), "") << e.seen();
