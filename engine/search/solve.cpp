@@ -26,10 +26,10 @@ size_t Bare(const char* text, size_t n) {
 
 }  // namespace
 
-int SolutionHasMove(const char* solution, const char* san) {
+int SolutionHasMove(const char* moves, const char* san) {
     const size_t want = Bare(san, std::strlen(san));
     if (!want) return 0;
-    for (const char* p = solution; *p;) {
+    for (const char* p = moves; *p;) {
         while (*p == ' ' || *p == '\t') ++p;
         const size_t n = std::strcspn(p, " \t");
         if (n && Bare(p, n) == want && !std::strncmp(p, san, want)) return 1;

@@ -12,9 +12,9 @@ constexpr const char* SELFTEST_MOVES_FILE = "TEST/GMG1.epd";
 // record; records the position checks refuse are counted as incorrect.
 void Solve(const char* path);
 
-// 1 when the played SAN is one of the blank-separated moves of solution,
-// compared as whole words without their + # ! ? marks.
-int SolutionHasMove(const char* solution, const char* san);
+// 1 when the played SAN is one of the blank-separated moves of moves (an
+// EPD "bm" text), compared as whole words without their + # ! ? marks.
+int SolutionHasMove(const char* moves, const char* san);
 
 void TestEval();
 void TestEvalSpeed();

@@ -70,6 +70,16 @@ TEST_F(Players, SortOrders) {
     EXPECT_EQ(reverse.substr(0, reverse.find('\n')), "All 100% 2 0 0");
 }
 
+TEST_F(Players, NoPauseWhenNobodyTypes) {
+    {
+        std::ofstream out("players.dat");
+        for (int i = 0; i < 25; ++i) out << "P" << i << " 1 0 0\n";
+    }
+    // Standard input is not a terminal here, as under a GUI.
+    flags = 0;
+    EXPECT_EQ(List("name").find("[Type a character"), std::string::npos);
+}
+
 TEST_F(Players, AFullTableRefusesANewNameAndLeavesTheFile) {
     {
         std::ofstream out("players.dat");

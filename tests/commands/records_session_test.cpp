@@ -188,6 +188,22 @@ TEST_F(RecordsSession, BookAddBuildsABookThatBkLists) {
         << out;
 }
 
+TEST_F(RecordsSession, ResultClosesTheLogSavesTheGameAndCountsThePlayer) {
+    const std::string out =
+        RunZarnikIn(dir_, "result 1-0\nname Blue Knight\nforce\ne4\ne5\nresult 1-0 {White mates}\nlist\n"
+                          "Nf3\nremove\nquit\n");
+    // Without a log "result" only ends the game; then the log gets it.
+    EXPECT_EQ(out, "  1. e4\n  2. e5\nSave to game.000\nBlueKnight 100% 1 0 0\n  3. Nf3\n");
+    EXPECT_EQ(ReadText(dir_ / "log.000"), "result: 1-0 {White mates}\n");
+    const std::string game = ReadText(dir_ / "game.000");
+    EXPECT_NE(game.find("[White \"Blue Knight\"]\n[Black \"Zarnik Chess 5.07\"]\n"), std::string::npos) << game;
+    EXPECT_NE(game.find("[Result \"1-0\"]\n"), std::string::npos);
+    EXPECT_NE(game.find("\n1. e4 e5 1-0 {White mates}\n\n"), std::string::npos);
+    EXPECT_EQ(ReadText(dir_ / "players.dat"), "BlueKnight 1 0 0\n");
+    // "remove" took back Nf3 and e5 and saved what was left.
+    EXPECT_NE(ReadText(dir_ / "game.log").find("\n1. e4 *\n\n"), std::string::npos);
+}
+
 // The self-tests read their fixed files relative to the build folder.
 TEST(RecordsSelfTests, ReadTheirFilesFromTheBuildFolder) {
     const std::string out = RunZarnikIn(ZARNIK_BINARY_DIR, "test movelist\ntest movegenspeed\ntest eval\ntest nonsense\nquit\n");

@@ -112,7 +112,9 @@ TEST_F(PgnMasters, WrittenGamesPassPgnExtractAndReadBack) {
     for (const std::string& path : {written, redone}) {
         size_t i = 0;
         const int n = ReadAll(path, [&](int) {
-            if (i < moves.size()) EXPECT_EQ(Moves(), moves[i]) << path << " game " << i + 1;
+            if (i < moves.size()) {
+                EXPECT_EQ(Moves(), moves[i]) << path << " game " << i + 1;
+            }
             ++i;
         });
         EXPECT_EQ(n, 300) << path;

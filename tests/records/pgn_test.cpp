@@ -134,6 +134,20 @@ TEST_F(Pgn, ReaderEdgeCases) {
     }
 }
 
+TEST_F(Pgn, AGameLongerThanTheRecordStopsAtItsLimit) {
+    std::string pgn;
+    const char* cycle[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    for (int i = 0; i < GAME_PLAY_LIMIT + 10; ++i) {
+        if (i % 2 == 0) pgn += std::to_string(i / 2 + 1) + ". ";
+        pgn += std::string(cycle[i % 4]) + " ";
+    }
+    std::string printed;
+    EXPECT_EQ(Load(pgn + "*", &printed), -1);
+    EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
+    EXPECT_NE(printed.find("Illegal move (game record is full): "), std::string::npos) << printed.substr(0, 200);
+    EXPECT_EQ(enginetest::CheckConsistency(), "");
+}
+
 TEST_F(Pgn, TagNameLimit) {
     const std::string longest(78, 'T'), over(79, 'T');
     std::string printed;
