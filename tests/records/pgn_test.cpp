@@ -134,6 +134,18 @@ TEST_F(Pgn, ReaderEdgeCases) {
     }
 }
 
+// As xboard saves a game played with thinking output on.
+TEST_F(Pgn, LoadsAGameAsXboardWritesIt) {
+    ASSERT_EQ(Load("[Event \"Computer Chess Game\"]\n[Site \"host\"]\n[Date \"2026.12.20\"]\n[Round \"-\"]\n"
+                   "[White \"Zarnik Chess 5.07\"]\n[Black \"user\"]\n[Result \"*\"]\n[TimeControl \"40/300\"]\n\n"
+                   "1. e4 {+0.25/8 1.2s} e5 2. Nf3 {+0.31/8 0.9s} Nc6\n{White to move} *\n\n"),
+              0);
+    EXPECT_EQ(Moves(), "e4 e5 Nf3 Nc6");
+    EXPECT_EQ(Text(Game[0].comment), "{+0.25/8 1.2s}");
+    EXPECT_EQ(Text(Game[3].comment), "{White to move}");
+    EXPECT_EQ(Text(pgn_othertags), "[TimeControl \"40/300\"]\n");
+}
+
 TEST_F(Pgn, AGameLongerThanTheRecordStopsAtItsLimit) {
     std::string pgn;
     const char* cycle[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
