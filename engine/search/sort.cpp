@@ -29,9 +29,14 @@ inline int PassedPawnTerm(int s, int move) {
 
 // Moves the best leaf of [from, end) to from (the selection step of pick).
 inline void SelectBest(TreeLeaf* from, TreeLeaf* end) {
+    // Held in locals so the scan compiles to conditional moves.
     TreeLeaf* best = from;
-    for (TreeLeaf* t = from + 1; t < end; t++)
-        if (t->score > best->score) best = t;
+    int bestScore = from->score;
+    for (TreeLeaf* t = from + 1; t < end; t++) {
+        bool better = t->score > bestScore;
+        bestScore = better ? t->score : bestScore;
+        best = better ? t : best;
+    }
     if (best != from) {
         TreeLeaf tmp = *from;
         *from = *best;
