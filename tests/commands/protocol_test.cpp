@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -24,7 +25,10 @@ std::string Transcript(const std::string& input) {
     EXPECT_GE(fd, 0);
     EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(fd);
-    std::string command = std::string("\"") + ZARNIK_BINARY_DIR + "/zarnik\" < " + path + " 2>&1";
+    // In a directory of its own: "remove" saves the game to game.log.
+    char dir[] = "/tmp/zarnik_protocol_dir_XXXXXX";
+    EXPECT_NE(mkdtemp(dir), nullptr);
+    std::string command = std::string("cd ") + dir + " && \"" + ZARNIK_BINARY_DIR + "/zarnik\" < " + path + " 2>&1";
     FILE* out = popen(command.c_str(), "r");
     std::string text;
     char buf[4096];
@@ -32,6 +36,7 @@ std::string Transcript(const std::string& input) {
     while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
     pclose(out);
     std::remove(path);
+    std::filesystem::remove_all(dir);
     return text;
 }
 
