@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,6 +110,23 @@ TEST_F(BookBuild, AnIllegalMoveStopsTheBuildKeepingWhatCame) {
     EXPECT_NE(out.find("Games compiled: 1\n"), std::string::npos);
     EXPECT_EQ(Entry({"e4"}), "2/0/0");
     EXPECT_EQ(Entry({"d4"}), "absent");
+}
+
+TEST_F(BookBuild, AFullTableStopsTheReaderWithTheBoardShown) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(BookBuilderOpen(), 0);
+    bookcnt = 996148;  // more than 95% of the 2^20 slots
+    char game[] = "[White \"Karpov\"]\n\n1. e4 e5 1-0\n";
+    FILE* fp = fmemopen(game, std::strlen(game), "r");
+    PGNScanFrom(fp);
+    data_dest = DEST_BOOK;
+    EXPECT_EQ(yylex(), 1);
+    data_dest = DEST_NONE;
+    PGNScanFrom(nullptr);
+    std::fclose(fp);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Book full - Failed to add move e4\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("P P P P . P P P"), std::string::npos) << out;
 }
 
 TEST_F(BookBuild, CountersStopAt65535) {
