@@ -3,8 +3,8 @@
 # Usage: scripts/setup-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
-          libpng-dev zlib1g-dev flex xvfb xauth pgn-extract clang "$@")
+packages=(g++ clang clang-format cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
+          libpng-dev zlib1g-dev flex xvfb xauth pgn-extract "$@")
 
 missing=()
 for p in "${packages[@]}"; do
