@@ -115,7 +115,8 @@ struct Before {
 };
 
 Before Remember() {
-    return {GameCnt, flags, {MoveLimit[0], MoveLimit[1]}, {TimeLimit[0], TimeLimit[1]}, nmovesfrombook};
+    return {
+        GameCnt, flags, {MoveLimit[0], MoveLimit[1]}, {TimeLimit[0], TimeLimit[1]}, nmovesfrombook};
 }
 
 void TakeBackSearchMove(const Before& b) {
@@ -176,10 +177,10 @@ void HandleLine(int status, int column) {
                         static_cast<int>(sizeof inputstr) - 1);
             return;
         case LINE_BAD_BYTE:
-            std::printf("Error (control character or non-ASCII byte at column %d): ignored\n", column);
+            std::printf("Error (control character or non-ASCII byte at column %d): ignored\n",
+                        column);
             return;
-        default:
-            break;
+        default: break;
     }
     const char* text = inputstr + std::strspn(inputstr, " \t");
     if (*text == '\0') {
@@ -220,7 +221,8 @@ int CommandLoopMain(int, char**) {
     SearchPollHook = StopSearch;
     KeyPressedHook = StopSearch;
     if (isatty(STDIN_FILENO))
-        std::printf("Zarnik Chess: type a move (e2e4, Nf3) or a command (new, undo, force, quit).\n");
+        std::printf(
+            "Zarnik Chess: type a move (e2e4, Nf3) or a command (new, undo, force, quit).\n");
     Flush();
     while (!(flags & FLAG_QUIT)) {
         int column = 0;
