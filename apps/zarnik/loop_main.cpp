@@ -50,7 +50,10 @@ bool inputIsFile;
 bool inputEnded;
 
 bool LineWaiting() {
-    if (inputIsFile || inputEnded) return false;
+    if (inputEnded) return false;
+    // In a file the next line, or its end, has always arrived: it ends an
+    // analysis at once, but waits for the engine's own move.
+    if (inputIsFile) return analyzing;
     pollfd p = {STDIN_FILENO, POLLIN, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
 }
@@ -74,8 +77,11 @@ int StopSearch() {
         HeldLine& h = held[(heldFirst + heldCount) % HELD_MAX];
         h.status = ReadCommandLine(stdin, h.text, sizeof h.text, &h.column);
         if (h.status == LINE_END) {
+            // Nothing more will come: an analysis ends, a move is finished.
             inputEnded = true;
-            break;
+            if (!analyzing) break;
+            stopAction = LINE_ABANDON;
+            return 1;
         }
         SearchLineAction action =
             h.status == LINE_OK ? ActionDuringSearch(h.text, analyzing) : LINE_LATER;
