@@ -12,6 +12,7 @@
 #include "engine/board/board.h"
 #include "engine/board/init.h"
 #include "engine/book/book.h"
+#include "engine/commands/commands.h"
 #include "engine/records/epd.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         NewPosition();
         flags = FLAG_XBOARD | FLAG_USE_HASH | FLAG_USE_NULL;
         SearchDepth = 0;
-        SearchTime = 0.9f * seconds;  // what "st" sets
+        TCinc = static_cast<int>(seconds);  // what "st" sets
+        SearchTime = 0.9f * seconds;
         Iterate();
         tried++;
         nodes += NodeCnt + QuiesCnt;

@@ -13,6 +13,8 @@ void cmd_setboard();
 void cmd_show();
 void cmd_version();
 
+// One row a line, so a new word is one line.
+// clang-format off
 inline constexpr CommandEntry kInfoCommandRows[] = {
     {"hint", cmd_hint},
     {"ping", cmd_ping},
@@ -23,3 +25,4 @@ inline constexpr CommandEntry kInfoCommandRows[] = {
     {"show", cmd_show},
     {"version", cmd_version},
 };
+// clang-format on

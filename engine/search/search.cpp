@@ -330,8 +330,9 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
             UnmakeMove(x, &m);
             continue;
         }
-        if (futility && !SqAtakd(board.kingSquare[x], s) && !MateScan(x) &&
-            (searched ? Balance(s) + margin <= a : Balance(s) + margin < alpha)) {
+        // The material test first: it is the cheapest of the three.
+        if (futility && (searched ? Balance(s) + margin <= a : Balance(s) + margin < alpha) &&
+            !SqAtakd(board.kingSquare[x], s) && !MateScan(x)) {
             UnmakeMove(x, &m);
             pruned = true;
             if (searched) {

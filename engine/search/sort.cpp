@@ -192,7 +192,13 @@ int PhasePick1(TreeLeaf** leaf, int ply) {
     return 1;
 }
 
-void UpdateHistory(int side, int depth, int move) { history[side][move & 0xFFF] += depth * depth; }
+void UpdateHistory(int side, int depth, int move) {
+    // Held below overflow: hours of analysis would otherwise wrap it.
+    constexpr int HISTORY_CAP = 1 << 30;
+    int& h = history[side][move & 0xFFF];
+    int add = depth * depth;
+    h = h > HISTORY_CAP - add ? HISTORY_CAP : h + add;
+}
 
 void UpdateKillers(int ply, int move) {
     if (move & (MOVE_CAPTURE_MASK | MOVE_PROMOTE_MASK)) return;

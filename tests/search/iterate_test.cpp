@@ -45,7 +45,9 @@ TEST_F(SearchTest, BudgetIsCappedByTheTimeLeft) {
             for (int inc : {0, 1, 30}) {
                 float t = BudgetSearchTime(left, moves, 0, 0, inc);
                 EXPECT_GE(t, MIN_SEARCH_TIME) << left << " " << moves;
-                if (left > 1) EXPECT_LT(t, left - 0.2f) << left << " " << moves << " " << inc;
+                if (left > 1) {
+                    EXPECT_LT(t, left - 0.2f) << left << " " << moves << " " << inc;
+                }
                 EXPECT_LE(t, TimeCap(left) + 1e-6f) << left;
             }
         }
@@ -206,13 +208,61 @@ TEST_F(SearchTest, BenchPositionsAreSoundAndTheNodeTotalIsPinned) {
         EXPECT_NE(LegalMoves(), "") << BenchPositions[i];
     }
     SetUp();
+    Play("e2e4");
+    int played = Game[0].move;
     enginetest::Snapshot before = enginetest::Take();
     unsigned savedFlags = flags;
     std::uint64_t total = Bench(4, nullptr);
     EXPECT_EQ(enginetest::Diff(before, enginetest::Take()), "");
+    EXPECT_EQ(Game[0].move, played) << "the game record is given back";
     EXPECT_EQ(flags, savedFlags);
     // The search's signature: a change to this number is a change to what
     // the search does, and its commit says why.
     EXPECT_EQ(total, 205300u);
     EXPECT_EQ(Bench(4, nullptr), total) << "each position starts from a clean state";
+}
+
+// Short self-play games at a small depth: every move the engine plays is
+// legal, the board stays sound, and the game record holds what was played.
+TEST_F(SearchTest, SelfPlayGamesStayLegalAndSound) {
+    for (int i = 0; i < BenchPositionCount; i += 3) {
+        SetUp();
+        SetPosition(BenchPositions[i]);
+        SearchDepth = 2;
+        for (int half = 0; half < 60 && !(flags & FLAG_GAME_ENDED); half++) {
+            std::string legal = LegalMoves();
+            int before = GameCnt;
+            Iterate();
+            if (GameCnt == before) break;  // no move: mate or stalemate on the board
+            std::string played = AlgbrMove(Game[GameCnt].move);
+            ASSERT_NE(legal.find(played + " "), std::string::npos)
+                << BenchPositions[i] << " half-move " << half << ": " << played;
+            ASSERT_EQ(enginetest::CheckConsistency(), "") << BenchPositions[i] << " " << half;
+            ASSERT_NE(Game[GameCnt].san[0], '\0');
+        }
+    }
+}
+
+// "st N" gives N seconds a move: the search may not run on past them.
+TEST_F(SearchTest, FixedTimePerMoveCapsMaxtime) {
+    flags = flags & ~FLAG_TIME_CONTROL;
+    SearchDepth = 1;
+    struct Case {
+        int st;
+        float searchTime, maxtime;
+    } cases[] = {
+        {1, 0.9f, 0.9f},           // the cap (0.7 s) is below the budget: no run-on
+        {10, 9.0f, TimeCap(10)},   // 9.25 s rather than 36 s
+        {0, 5.0f, 20.0f},          // no st: the plain rule
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SearchDepth = 1;
+        TCinc = c.st;
+        SearchTime = c.st ? 0.9f * static_cast<float>(c.st) : 5.0f;
+        Iterate();
+        EXPECT_FLOAT_EQ(SearchTime, c.searchTime) << c.st;
+        EXPECT_FLOAT_EQ(maxtime, c.maxtime) << c.st;
+    }
+    TCinc = 0;
 }

@@ -32,6 +32,8 @@ class SearchTest : public ::testing::Test {
         bookmode = BOOK_OFF;
         SearchDepth = 0;
         SearchTime = 5.0f;
+        TCinc = 0;
+        suddendeath = 0;
         KeyPressedHook = nullptr;
         SearchPollHook = nullptr;
         xboard_sink = nullptr;
