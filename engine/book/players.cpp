@@ -93,9 +93,10 @@ int DBWritePlayer() {
     std::string text;
     for (int i = 0; i < totalplayers; ++i) {
         const PlayerRecord& p = playerdb[i];
-        char line[128];
-        std::snprintf(line, sizeof line, "%s %d %d %d\n", p.name, p.wins, p.losses, p.draws);
-        text += line;
+        char counts[64];
+        std::snprintf(counts, sizeof counts, " %d %d %d\n", p.wins, p.losses, p.draws);
+        text += p.name;
+        text += counts;
     }
     const std::string temp = std::string(kPlayersFile) + "." + std::to_string(getpid()) + ".tmp";
     FILE* fp = std::fopen(temp.c_str(), "w");
