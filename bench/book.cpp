@@ -37,7 +37,8 @@ void BM_BookQuery(benchmark::State& state) {
     bookmode = BOOK_BEST;
     if (BookQuery(0) != 0) state.SkipWithError("no book move: is the shipped book there?");
     for (auto _ : state) benchmark::DoNotOptimize(BookQuery(0));
-    state.counters["queries/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["queries/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BookQuery)->Arg(0)->Arg(1);
 
@@ -63,7 +64,8 @@ void BM_ReadGames(benchmark::State& state) {
         std::fclose(fp);
     }
     std::remove(path.c_str());
-    state.counters["games/s"] = benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadGames)->Unit(benchmark::kMillisecond);
 

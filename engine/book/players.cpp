@@ -49,7 +49,8 @@ int rscorecompare(const void* a, const void* b) {
 }
 
 int namecompare(const void* a, const void* b) {
-    return std::strcmp(static_cast<const PlayerRecord*>(a)->name, static_cast<const PlayerRecord*>(b)->name);
+    return std::strcmp(static_cast<const PlayerRecord*>(a)->name,
+                       static_cast<const PlayerRecord*>(b)->name);
 }
 
 int DBReadPlayer() {
@@ -129,7 +130,8 @@ void DBUpdatePlayer(const char* player, const char* result) {
     int i = DBSearchPlayer(lname);
     if (i < 0) {
         if (totalplayers == MAX_PLAYERS) {
-            std::printf("%s holds %d players, no room for %s; not updated\n", kPlayersFile, MAX_PLAYERS, lname);
+            std::printf("%s holds %d players, no room for %s; not updated\n", kPlayersFile,
+                        MAX_PLAYERS, lname);
             return;
         }
         i = totalplayers++;
@@ -155,14 +157,14 @@ void DBListPlayer(const char* key) {
     for (int i = 0; i < totalplayers; ++i) {
         const PlayerRecord& p = playerdb[i];
         const int games = Games(p);
-        std::printf("%s %2.0f%% %d %d %d\n", p.name, games ? 100.0 * (p.wins + 0.5 * p.draws) / games : 0.0,
-                    p.wins, p.losses, p.draws);
+        std::printf("%s %2.0f%% %d %d %d\n", p.name,
+                    games ? 100.0 * (p.wins + 0.5 * p.draws) / games : 0.0, p.wins, p.losses,
+                    p.draws);
         if ((i + 1) % 10 == 0 && pause) {
             std::printf("[Type a character to continue.]");
             std::fflush(stdout);
             int c;
-            while ((c = std::getchar()) != EOF && c != '\n') {
-            }
+            while ((c = std::getchar()) != EOF && c != '\n') {}
         }
     }
 }

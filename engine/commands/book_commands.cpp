@@ -20,8 +20,8 @@ struct BookWord {
 
 // Tested in this order, after "add".
 constexpr BookWord kBookWords[] = {
-    {"on", BOOK_PREFER, "book now on."},   {"prefer", BOOK_PREFER, "book now on."},
-    {"off", BOOK_OFF, "book now off."},    {"best", BOOK_BEST, "book now best."},
+    {"on", BOOK_PREFER, "book now on."},      {"prefer", BOOK_PREFER, "book now on."},
+    {"off", BOOK_OFF, "book now off."},       {"best", BOOK_BEST, "book now best."},
     {"worst", BOOK_WORST, "book now worst."}, {"random", BOOK_RANDOM, "book now random."},
 };
 

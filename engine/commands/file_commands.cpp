@@ -72,7 +72,8 @@ void cmd_name() {
         if (ofp != stdout) std::fclose(ofp);
         ofp = fd >= 0 ? fdopen(fd, "w") : nullptr;
         if (!ofp) {
-            std::fprintf(stderr, "Failed to open %s for writing: %s\n", logfile, std::strerror(errno));
+            std::fprintf(stderr, "Failed to open %s for writing: %s\n", logfile,
+                         std::strerror(errno));
             if (fd >= 0) close(fd);
             ofp = stdout;
         }

@@ -168,8 +168,12 @@ struct TestWord {
 };
 
 constexpr TestWord kTests[] = {
-    {"movelist", TestMoveList},         {"capture", TestCaptureList}, {"movegenspeed", TestMoveGenSpeed},
-    {"capturespeed", TestCaptureGenSpeed}, {"eval", TestEval},          {"evalspeed", TestEvalSpeed},
+    {"movelist", TestMoveList},
+    {"capture", TestCaptureList},
+    {"movegenspeed", TestMoveGenSpeed},
+    {"capturespeed", TestCaptureGenSpeed},
+    {"eval", TestEval},
+    {"evalspeed", TestEvalSpeed},
 };
 
 }  // namespace

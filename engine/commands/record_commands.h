@@ -12,8 +12,8 @@ extern char gamefile[128];
 // Games and positions on disk; players and logs.
 void cmd_pgnsave();
 void cmd_pgnload();
-void cmd_save();   // also "epdsave"
-void cmd_load();   // also "epdload"
+void cmd_save();  // also "epdsave"
+void cmd_load();  // also "epdload"
 void cmd_epd();
 void cmd_solve();  // also "solveepd"
 void cmd_name();
@@ -30,21 +30,10 @@ void cmd_test();
 void cmd_edit();
 
 inline constexpr CommandEntry kRecordCommandRows[] = {
-    {"bk", cmd_bk},
-    {"book", cmd_book},
-    {"edit", cmd_edit},
-    {"epd", cmd_epd},
-    {"epdload", cmd_load},
-    {"epdsave", cmd_save},
-    {"help", cmd_help},
-    {"list", cmd_list},
-    {"load", cmd_load},
-    {"name", cmd_name},
-    {"pgnload", cmd_pgnload},
-    {"pgnsave", cmd_pgnsave},
-    {"rating", cmd_rating},
-    {"save", cmd_save},
-    {"solve", cmd_solve},
-    {"solveepd", cmd_solve},
-    {"test", cmd_test},
+    {"bk", cmd_bk},          {"book", cmd_book},       {"edit", cmd_edit},
+    {"epd", cmd_epd},        {"epdload", cmd_load},    {"epdsave", cmd_save},
+    {"help", cmd_help},      {"list", cmd_list},       {"load", cmd_load},
+    {"name", cmd_name},      {"pgnload", cmd_pgnload}, {"pgnsave", cmd_pgnsave},
+    {"rating", cmd_rating},  {"save", cmd_save},       {"solve", cmd_solve},
+    {"solveepd", cmd_solve}, {"test", cmd_test},
 };

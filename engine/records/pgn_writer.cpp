@@ -53,7 +53,8 @@ std::string Today() {
     std::tm local{};
     localtime_r(&now, &local);
     char date[32];
-    std::snprintf(date, sizeof date, "%4d.%02d.%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(date, sizeof date, "%4d.%02d.%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
     return date;
 }
 
@@ -64,8 +65,8 @@ std::string ResultWord(const char* text) {
 }
 
 bool IsResult(const char* text) {
-    return text && (!std::strcmp(text, "1-0") || !std::strcmp(text, "0-1") || !std::strcmp(text, "1/2-1/2") ||
-                    !std::strcmp(text, "*"));
+    return text && (!std::strcmp(text, "1-0") || !std::strcmp(text, "0-1") ||
+                    !std::strcmp(text, "1/2-1/2") || !std::strcmp(text, "*"));
 }
 
 void EndWithLineBreak(std::string& out, const char* text) {
@@ -102,7 +103,8 @@ std::string Record(const char* resultText) {
         out += '\n';
         out += initial_comments;
         out += '\n';
-        if (*initial_comments && initial_comments[std::strlen(initial_comments) - 1] != '\n') out += '\n';
+        if (*initial_comments && initial_comments[std::strlen(initial_comments) - 1] != '\n')
+            out += '\n';
     }
 
     // A game set up with black to move starts with "1... ".

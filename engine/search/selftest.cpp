@@ -97,7 +97,8 @@ void TestMoveGenSpeed() {
     std::printf("Time = %f\n", elapsed);
     std::printf("No. of moves generated = %lu\n", static_cast<unsigned long>(GenCnt));
     std::printf("Time taken = %f secs\n", elapsed);
-    if (elapsed > 0) std::printf("Rate = %f moves/sec.\n", static_cast<std::uint32_t>(GenCnt) / elapsed);
+    if (elapsed > 0)
+        std::printf("Rate = %f moves/sec.\n", static_cast<std::uint32_t>(GenCnt) / elapsed);
 }
 
 void TestMoveList() { ListEach(GenMoves); }

@@ -54,7 +54,8 @@ void Solve(const char* path) {
         if (len > 0 && line[len - 1] == '\r') line[--len] = '\0';
         if (line[std::strspn(line, " \t")] == '\0') continue;
         ++count;
-        if (len > kMaxLine || std::strlen(line) != static_cast<size_t>(len) || ParseEPD(line) != 0) {
+        if (len > kMaxLine || std::strlen(line) != static_cast<size_t>(len) ||
+            ParseEPD(line) != 0) {
             std::printf("Record %d refused: not a valid EPD position\n", count);
             std::printf("Correct=%d Total=%d\n", correct, count);
             continue;

@@ -20,8 +20,8 @@
 namespace {
 
 std::string Game(const char* white, const char* black, const char* moves, const char* extra = "") {
-    return std::string("[White \"") + white + "\"]\n[Black \"" + black + "\"]\n[Result \"1-0\"]\n" + extra +
-           "\n" + moves + " 1-0\n\n";
+    return std::string("[White \"") + white + "\"]\n[Black \"" + black + "\"]\n[Result \"1-0\"]\n" +
+           extra + "\n" + moves + " 1-0\n\n";
 }
 
 class BookBuild : public InTempDir {
@@ -66,8 +66,8 @@ class BookBuild : public InTempDir {
             HashType key = 0;
             for (int i = 6; i < 14; ++i) key = key << 8 | r[i];
             if (key == HashKey)
-                found = std::to_string(r[0] << 8 | r[1]) + "/" + std::to_string(r[2] << 8 | r[3]) + "/" +
-                        std::to_string(r[4] << 8 | r[5]);
+                found = std::to_string(r[0] << 8 | r[1]) + "/" + std::to_string(r[2] << 8 | r[3]) +
+                        "/" + std::to_string(r[4] << 8 | r[5]);
         }
         std::fclose(fp);
         return found;
@@ -104,8 +104,9 @@ TEST_F(BookBuild, CountsOnlyTrustedSidesAndTitles) {
 }
 
 TEST_F(BookBuild, AnIllegalMoveStopsTheBuildKeepingWhatCame) {
-    const std::string out = Build(Game("Karpov", "Kasparov", "1. e4 e5") + Game("Karpov", "Kasparov", "1. e4 Ke7") +
-                                  Game("Karpov", "Kasparov", "1. d4 d5"));
+    const std::string out =
+        Build(Game("Karpov", "Kasparov", "1. e4 e5") + Game("Karpov", "Kasparov", "1. e4 Ke7") +
+              Game("Karpov", "Kasparov", "1. d4 d5"));
     EXPECT_NE(out.find("Illegal move: Ke7\n"), std::string::npos);
     EXPECT_NE(out.find("Games compiled: 1\n"), std::string::npos);
     EXPECT_EQ(Entry({"e4"}), "2/0/0");
@@ -142,7 +143,8 @@ TEST_F(BookBuild, CountersStopAt65535) {
 }
 
 TEST_F(BookBuild, BookOnPlaysBuiltMovesWithoutARatingCommand) {
-    Build(Game("Karpov", "X", "1. e4 e5") + Game("Karpov", "X", "1. d4 d5") + Game("Karpov", "X", "1. c4 c5"));
+    Build(Game("Karpov", "X", "1. e4 e5") + Game("Karpov", "X", "1. d4 d5") +
+          Game("Karpov", "X", "1. c4 c5"));
     InitVars();
     NewPosition();
     testing::internal::CaptureStdout();
@@ -154,7 +156,9 @@ TEST_F(BookBuild, BookOnPlaysBuiltMovesWithoutARatingCommand) {
         RootPV = 0;
         ASSERT_EQ(BookQuery(0), 0);
         SANMove(RootPV, 1);
-        EXPECT_TRUE(!std::strcmp(SANmv, "e4") || !std::strcmp(SANmv, "d4") || !std::strcmp(SANmv, "c4")) << SANmv;
+        EXPECT_TRUE(!std::strcmp(SANmv, "e4") || !std::strcmp(SANmv, "d4") ||
+                    !std::strcmp(SANmv, "c4"))
+            << SANmv;
     }
     // The engine's own move choice opens with a book move, without searching.
     SearchDepth = 6;

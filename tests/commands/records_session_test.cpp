@@ -19,7 +19,8 @@ namespace {
 std::string RunZarnikIn(const fs::path& dir, const std::string& input) {
     const fs::path script = dir / "script.txt";
     std::ofstream(script) << input;
-    const std::string command = "cd \"" + dir.string() + "\" && \"" ZARNIK_BINARY_DIR "/zarnik\" < script.txt 2>&1";
+    const std::string command =
+        "cd \"" + dir.string() + "\" && \"" ZARNIK_BINARY_DIR "/zarnik\" < script.txt 2>&1";
     FILE* out = popen(command.c_str(), "r");
     EXPECT_NE(out, nullptr);
     std::string text;
@@ -81,8 +82,7 @@ TEST_F(RecordsSession, EachWordsMainEffect) {
         "edit\n"
         "name Blue Knight\n"
         "rating 1 2\n"
-        "quit\n"
-        ;
+        "quit\n";
     const std::string expected =
         "  1. e4\n"
         "  2. e5\n"
@@ -158,14 +158,14 @@ TEST_F(RecordsSession, EachWordsMainEffect) {
         "rating  new  time  hash  hashsize  null  xboard  depth  level  \n"
         "load  epdload  save  epdsave  switch  solve  solveepd  remove  \n"
         "undo  usage  show  test  bk  \n"
-        "tellusererror command 'edit' not implemented\n"
-        ;
+        "tellusererror command 'edit' not implemented\n";
     EXPECT_EQ(RunZarnikIn(dir_, script), expected);
     // The saved game, the saved position and the log "name" opened.
     const std::string game = ReadText(dir_ / "g.pgn");
     EXPECT_NE(game.find("[Black \"Zarnik Chess 5.07\"]\n"), std::string::npos);
     EXPECT_NE(game.find("\n\n1. e4 e5 *\n\n"), std::string::npos);
-    EXPECT_EQ(ReadText(dir_ / "p.epd"), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 bm 1; id 1;\n");
+    EXPECT_EQ(ReadText(dir_ / "p.epd"),
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 bm 1; id 1;\n");
     EXPECT_EQ(ReadText(dir_ / "log.000"), "my rating = 1, opponent rating = 2\n");
 }
 
@@ -179,24 +179,29 @@ TEST_F(RecordsSession, NameNeverTruncatesAnExistingLog) {
 }
 
 TEST_F(RecordsSession, BookAddBuildsABookThatBkLists) {
-    std::ofstream(dir_ / "m.pgn") << "[White \"Karpov, A\"]\n[Black \"Nobody\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n";
+    std::ofstream(dir_ / "m.pgn")
+        << "[White \"Karpov, A\"]\n[Black \"Nobody\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n";
     const std::string out = RunZarnikIn(dir_, "book add m.pgn\nbk\nquit\n");
     EXPECT_NE(out.find("Created new book book.dat!\n"), std::string::npos) << out;
     EXPECT_NE(out.find("Games compiled: 1\n"), std::string::npos);
-    EXPECT_NE(out.find(" Opening database: 1 book positions.\n In this position, there is one book move:\n e4(100/1/0/0)"),
+    EXPECT_NE(out.find(" Opening database: 1 book positions.\n In this position, there is one book "
+                       "move:\n e4(100/1/0/0)"),
               std::string::npos)
         << out;
 }
 
 TEST_F(RecordsSession, ResultClosesTheLogSavesTheGameAndCountsThePlayer) {
     const std::string out =
-        RunZarnikIn(dir_, "result 1-0\nname Blue Knight\nforce\ne4\ne5\nresult 1-0 {White mates}\nlist\n"
-                          "Nf3\nremove\nquit\n");
+        RunZarnikIn(dir_,
+                    "result 1-0\nname Blue Knight\nforce\ne4\ne5\nresult 1-0 {White mates}\nlist\n"
+                    "Nf3\nremove\nquit\n");
     // Without a log "result" only ends the game; then the log gets it.
     EXPECT_EQ(out, "  1. e4\n  2. e5\nSave to game.000\nBlueKnight 100% 1 0 0\n  3. Nf3\n");
     EXPECT_EQ(ReadText(dir_ / "log.000"), "result: 1-0 {White mates}\n");
     const std::string game = ReadText(dir_ / "game.000");
-    EXPECT_NE(game.find("[White \"Blue Knight\"]\n[Black \"Zarnik Chess 5.07\"]\n"), std::string::npos) << game;
+    EXPECT_NE(game.find("[White \"Blue Knight\"]\n[Black \"Zarnik Chess 5.07\"]\n"),
+              std::string::npos)
+        << game;
     EXPECT_NE(game.find("[Result \"1-0\"]\n"), std::string::npos);
     EXPECT_NE(game.find("\n1. e4 e5 1-0 {White mates}\n\n"), std::string::npos);
     EXPECT_EQ(ReadText(dir_ / "players.dat"), "BlueKnight 1 0 0\n");
@@ -206,7 +211,8 @@ TEST_F(RecordsSession, ResultClosesTheLogSavesTheGameAndCountsThePlayer) {
 
 // The self-tests read their fixed files relative to the build folder.
 TEST(RecordsSelfTests, ReadTheirFilesFromTheBuildFolder) {
-    const std::string out = RunZarnikIn(ZARNIK_BINARY_DIR, "test movelist\ntest movegenspeed\ntest eval\ntest nonsense\nquit\n");
+    const std::string out = RunZarnikIn(
+        ZARNIK_BINARY_DIR, "test movelist\ntest movegenspeed\ntest eval\ntest nonsense\nquit\n");
     EXPECT_NE(out.find("\"GMG1.01\" : Best move = \n"), std::string::npos) << out.substr(0, 2000);
     EXPECT_NE(out.find("No. of moves generated = 20\n\n"), std::string::npos);
     EXPECT_NE(out.find("No. of moves generated = 48\n\n"), std::string::npos);

@@ -101,7 +101,8 @@ TEST_F(PgnMasters, WrittenGamesPassPgnExtractAndReadBack) {
     ASSERT_EQ(moves.size(), 300u);
 
     const std::string log = TempPath("pgn-extract.log"), redone = TempPath("redone.pgn");
-    const std::string command = std::string(kPgnExtract) + " -s -l '" + log + "' -o '" + redone + "' '" + written + "'";
+    const std::string command =
+        std::string(kPgnExtract) + " -s -l '" + log + "' -o '" + redone + "' '" + written + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(log);
     std::stringstream s;

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,12 +115,13 @@ TEST_F(Pgn, ReaderEdgeCases) {
         {"\x01\x02\x7f binary", -1, "", "Illegal character"},
         // A file cut off inside a game keeps what was read.
         {"1. e4 e5 2. Nf3 {unclosed", 0, "e4 e5 Nf3", ""},
-        {"[FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\"]\n1... Nf6 2. e5 *", 0,
-         "Nf6 e5", ""},
+        {"[FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\"]\n1... Nf6 2. e5 *",
+         0, "Nf6 e5", ""},
         // A FEN the position checks refuse refuses the game.
         {"[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n1. e4 *", -1, "", "Error: bad FEN"},
-        {"[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"]\n", -1,
-         "", "Error: FEN too long"},
+        {"[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 "
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"]\n",
+         -1, "", "Error: FEN too long"},
         {"1. e4 (1. d4 d5 (1... Nf6)) e5 *", 0, "e4 e5", ""},
         {"% escape line\n1. e4 ; rest of line\ne5 $1 *", 0, "e4 e5", ""},
     };
@@ -136,8 +137,10 @@ TEST_F(Pgn, ReaderEdgeCases) {
 
 // As xboard saves a game played with thinking output on.
 TEST_F(Pgn, LoadsAGameAsXboardWritesIt) {
-    ASSERT_EQ(Load("[Event \"Computer Chess Game\"]\n[Site \"host\"]\n[Date \"2026.12.20\"]\n[Round \"-\"]\n"
-                   "[White \"Zarnik Chess 5.07\"]\n[Black \"user\"]\n[Result \"*\"]\n[TimeControl \"40/300\"]\n\n"
+    ASSERT_EQ(Load("[Event \"Computer Chess Game\"]\n[Site \"host\"]\n[Date "
+                   "\"2026.12.20\"]\n[Round \"-\"]\n"
+                   "[White \"Zarnik Chess 5.07\"]\n[Black \"user\"]\n[Result \"*\"]\n[TimeControl "
+                   "\"40/300\"]\n\n"
                    "1. e4 {+0.25/8 1.2s} e5 2. Nf3 {+0.31/8 0.9s} Nc6\n{White to move} *\n\n"),
               0);
     EXPECT_EQ(Moves(), "e4 e5 Nf3 Nc6");
@@ -156,7 +159,8 @@ TEST_F(Pgn, AGameLongerThanTheRecordStopsAtItsLimit) {
     std::string printed;
     EXPECT_EQ(Load(pgn + "*", &printed), -1);
     EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
-    EXPECT_NE(printed.find("Illegal move (game record is full): "), std::string::npos) << printed.substr(0, 200);
+    EXPECT_NE(printed.find("Illegal move (game record is full): "), std::string::npos)
+        << printed.substr(0, 200);
     EXPECT_EQ(enginetest::CheckConsistency(), "");
 }
 
@@ -178,7 +182,8 @@ TEST_F(Pgn, CommentPlacementAndVariations) {
 }
 
 TEST_F(Pgn, OnlyTheFirstGameAndAFreshScannerPerFile) {
-    const std::string two = File("two.pgn", "[Event \"one\"]\n1. e4 *\n\n[Event \"two\"]\n1. d4 *\n");
+    const std::string two =
+        File("two.pgn", "[Event \"one\"]\n1. e4 *\n\n[Event \"two\"]\n1. d4 *\n");
     // Ends inside a comment: the next file must not be read as its rest.
     const std::string open = File("open.pgn", "1. c4 {never closed");
     Printed([&] { EXPECT_EQ(PGNReadFromFile(two.c_str()), 0); });
@@ -260,7 +265,8 @@ TEST_F(Pgn, RoundTripKeepsTagsCommentsAndSetUp) {
         "{start} 1... d5 {centre} 2. exd5 Qxd5 0-1\n";
     ASSERT_EQ(Load(game), 0);
     const std::string first = Saved("");
-    EXPECT_NE(first.find("[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\"]\n"),
+    EXPECT_NE(first.find("[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b "
+                         "KQkq e3 0 1\"]\n"),
               std::string::npos);
     EXPECT_NE(first.find("1... d5 \n{centre}\n2. exd5 Qxd5 "), std::string::npos) << first;
     EXPECT_EQ(first.find("[SetUp \"1\"]", first.find("[SetUp") + 1), std::string::npos);
@@ -304,9 +310,7 @@ TEST_F(Pgn, AppendsWholeRecordsAndFailuresLoseNothing) {
     rlimit tiny = saved;
     tiny.rlim_cur = one.size() * 2 + 10;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    std::string printed = Printed([&] {
-        EXPECT_EQ(PGNSaveToFile(path.c_str(), "*", 1), -1);
-    });
+    std::string printed = Printed([&] { EXPECT_EQ(PGNSaveToFile(path.c_str(), "*", 1), -1); });
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
     EXPECT_EQ(printed, "Cannot write to file " + path + "\n");
     EXPECT_EQ(ReadText(path), one + one);
