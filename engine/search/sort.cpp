@@ -17,9 +17,6 @@ TreeLeaf* EvasionCursor[MAXPLYDEPTH];
 
 namespace {
 
-constexpr int D5 = 35;
-constexpr int E4 = 28;
-
 // +50 for a pawn move whose destination no enemy pawn can stop.
 inline int PassedPawnTerm(int s, int move) {
     int to = TOSQ(move);

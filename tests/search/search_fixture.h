@@ -21,14 +21,14 @@
 #include "engine/search/search.h"
 #include "engine/search/sort.h"
 #include "tests/support/engine_check.h"
+#include "tests/support/engine_fixture.h"
 
-class SearchTest : public ::testing::Test {
+// The shared fresh game, with the search's settings at their defaults: no
+// book, no clock, no hooks, messages kept in the buffer only.
+class SearchTest : public EngineTest {
   protected:
-    static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
     void SetUp() override {
-        flags = FLAG_XBOARD | FLAG_USE_HASH | FLAG_USE_NULL;
-        InitVars();
-        NewPosition();
+        EngineTest::SetUp();
         bookmode = BOOK_OFF;
         SearchDepth = 0;
         SearchTime = 5.0f;
@@ -48,12 +48,6 @@ class SearchTest : public ::testing::Test {
         ofp = stdout;
     }
 };
-
-// Sets up a FEN position as the start of a fresh game record.
-inline void SetPosition(const char* fen) {
-    ASSERT_EQ(ParseEPD(fen), 0) << fen;
-    NewPosition();
-}
 
 // Plays a coordinate move such as "e2e4" on the board.
 inline void Play(const char* text) {
@@ -91,13 +85,4 @@ inline void PrepareSearch(int depth) {
     GenMoves(1);
     FilterIllegalMoves(1);
     SortRoot();
-}
-
-// What `run` writes on standard output.
-template <typename F>
-std::string Printed(F run) {
-    testing::internal::CaptureStdout();
-    run();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
 }
