@@ -19,3 +19,6 @@ done
 if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then
     bash scripts/test-arm.sh
 fi
+
+# A bounded run of the PGN reader's fuzz target (clang's libFuzzer).
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
