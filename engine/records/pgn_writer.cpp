@@ -13,6 +13,7 @@
 #include "engine/board/board.h"
 #include "engine/board/init.h"
 #include "engine/commands/commands.h"
+#include "engine/records/epd.h"
 #include "engine/records/pgn.h"
 
 char name[50];
@@ -178,38 +179,8 @@ bool Replace(const char* path, const std::string& text) {
 }  // namespace
 
 void BoardFEN(char* out, int size) {
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            const BitBoard bit = SquareBit(rank * 8 + file);
-            char c = 0;
-            for (int side = 0; side < 2 && !c; ++side)
-                for (int piece = PIECE_PAWN; piece <= PIECE_KING; ++piece)
-                    if (board.byPiece[side][piece] & bit)
-                        c = side == SIDE_WHITE ? notation[piece] : lnotation[piece];
-            if (!c) {
-                ++empty;
-                continue;
-            }
-            if (empty) fen += static_cast<char>('0' + empty);
-            empty = 0;
-            fen += c;
-        }
-        if (empty) fen += static_cast<char>('0' + empty);
-        if (rank > 0) fen += '/';
-    }
-    fen += board.sideToMove == SIDE_WHITE ? " w " : " b ";
-    const int rights = board.castleRights;
-    if (rights & CASTLE_WHITE_SHORT) fen += 'K';
-    if (rights & CASTLE_WHITE_LONG) fen += 'Q';
-    if (rights & CASTLE_BLACK_SHORT) fen += 'k';
-    if (rights & CASTLE_BLACK_LONG) fen += 'q';
-    if (!(rights & 15)) fen += '-';
-    fen += ' ';
-    fen += board.epSquare >= 0 && board.epSquare < 64 ? algbr[board.epSquare] : "-";
-    fen += " 0 1";
-    std::snprintf(out, static_cast<size_t>(size), "%s", fen.c_str());
+    int n = BoardEPD(out, static_cast<std::size_t>(size));
+    std::snprintf(out + n, static_cast<std::size_t>(size - n), " 0 1");
 }
 
 int PGNSaveToFile(const char* path, const char* resultText, int append) {
