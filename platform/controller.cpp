@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/clock.h"
+
 namespace {
 
 // Internal bit of each SDL joystick button number of the console.
@@ -167,5 +169,9 @@ int psp_chess_is_key_pressed() {
 
 void psp_kbd_wait_no_button() {
     ctrl_data c;
-    while (gp2xCtrlPeekBufferPositive(&c, 1)) gp2x_ctrl_idle_wait();
+    while (gp2xCtrlPeekBufferPositive(&c, 1)) {
+        // The exit chord leaves from every screen, also while one waits.
+        if ((c.buttons & CTRL_EXIT_CHORD) == CTRL_EXIT_CHORD) psp_sdl_exit(0);
+        gp2x_ctrl_idle_wait();
+    }
 }

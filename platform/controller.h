@@ -64,7 +64,8 @@ int gp2xCtrlReadBufferPositive(ctrl_data* c, int count);
 // The engine calls it between iterations to stop thinking on a press.
 int psp_chess_is_key_pressed();
 
-// Polls until no button is held (resting between idle polls).
+// Polls until no button is held (resting between idle polls); leaves the
+// program when the START + L + R chord is held.
 void psp_kbd_wait_no_button();
 
 // The internal CTRL_* bit of an SDL joystick button number, 0 for none.

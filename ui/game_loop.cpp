@@ -157,6 +157,9 @@ void psp_chess_main_loop() {
             gp2xCtrlPeekBufferPositive(&c, 1);
             new_buttons = c.buttons;
             if (c.buttons) break;
+            // A release ends the repeat: the next press counts at once, so
+            // quick taps of one direction are not lost.
+            last_buttons = 0;
             if (VORKA.chess_game_mode == 2) {
                 if (c.time_stamp - last_time > ENGINE_PASS_US) last_time = c.time_stamp;
                 gp2x_ctrl_idle_wait();  // a finished engine game must not spin

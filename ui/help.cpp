@@ -66,6 +66,7 @@ int psp_help_menu() {
         ctrl_data c;
         gp2xCtrlPeekBufferPositive(&c, 1);
         const std::uint32_t b = c.buttons & 0xFFFF;
+        if (!b) last_buttons = 0;  // after a release the next press counts at once
         if (!b || (b == last_buttons && c.time_stamp - last_time <= REPEAT_US)) {
             gp2x_ctrl_idle_wait();
             continue;
