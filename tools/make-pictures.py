@@ -217,13 +217,16 @@ def white_piece_from_solid(solid_mask, bolder, shade, edge):
 
 # Pieces whose white sprite is drawn from the solid glyph.
 WHITE_FROM_SOLID = {"b", "p"}
+# Outline weight of the white pieces in working pixels: the queen, the
+# smallest for its detail, keeps thinner lines so that it still reads light.
+WHITE_BOLDER = {"q": 0}
 
 
 def white_piece(letter, outline_char, solid_char, height, centre_x):
     outline, solid_mask = glyph_masks(outline_char, solid_char, height, centre_x=centre_x)
     if letter in WHITE_FROM_SOLID:
         return reduce(white_piece_from_solid(solid_mask, 1, 8, 9))
-    return reduce(white_piece_big(outline, 1, 8))
+    return reduce(white_piece_big(outline, WHITE_BOLDER.get(letter, 1), 8))
 
 
 def black_piece(outline_char, solid_char, height, centre_x):
