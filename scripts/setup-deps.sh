@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
-          libpng-dev zlib1g-dev flex xvfb xauth "$@")
+          libpng-dev zlib1g-dev flex xvfb xauth clang xdotool x11-apps netpbm x11-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do
