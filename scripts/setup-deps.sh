@@ -3,8 +3,9 @@
 # Usage: scripts/setup-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
-          libpng-dev zlib1g-dev flex xvfb xauth clang xdotool x11-apps netpbm x11-utils "$@")
+packages=(g++ clang clang-format cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
+          libpng-dev zlib1g-dev flex xvfb xauth
+          xdotool x11-apps x11-utils netpbm "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -219,6 +219,9 @@ void cmd_hashsize() {
         std::printf("Hashsize out of Range or Invalid\n");
         return;
     }
+    if (n > HASH_MAX_ENTRIES)
+        std::printf("Hashsize %lld is above the largest table, %d slots (%d MB for both sides); using that\n", n,
+                    HASH_MAX_ENTRIES, static_cast<int>(HASH_MAX_ENTRIES * 2 * sizeof(HashSlot) >> 20));
     CalcHashSize(static_cast<int>(n));
     InitHashTable();
     // Fresh tables hold garbage until cleared; the next search must not

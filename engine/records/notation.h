@@ -25,16 +25,20 @@ const char* ExtraAlgbrMove(int m);
 TreeLeaf* IsInMoveList(int ply, int from, int to, char promoChar);
 
 // 1 if m is a move the side to move could make in the current position, not
-// counting whether it leaves its own king in check; else 0.
+// counting whether it leaves its own king in check; else 0. A pawn move to
+// the last rank needs a promotion piece (N, B, R or Q), and no other move
+// may carry one.
 int IsLegalMove(int m);
 
-// Writes the SAN of m (e.g. "Nbd2", "exd8=Q#", "O-O") into SANmv. The moves
+// Writes the SAN of m (e.g. "Nbd2", "exd8=Q#", "O-O") into SANmv. A piece
+// with rivals of its kind reaching the same square is told apart by its file
+// when that suffices, else its rank, else both ("Rad1", "R1g3", "Qh4e1"). The moves
 // of the side to move must be in ply's list (for disambiguation) and m must
 // be one of its moves. Uses ply + 1 for the check test; GenCnt is unchanged.
 void SANMove(int m, int ply);
 
-// Parses a move in any accepted form (e2e4, e7e8q, Nbd2, exd5, ed, e8=Q+,
-// O-O-O, NxB, ...) against the legal moves of the side to move, which it
+// Parses a move in any accepted form (e2e4, e7e8q, Nbd2, N1d2, Qh4e1 with
+// the full origin square, exd5, ed, e8=Q+, O-O-O, NxB, ...) against the legal moves of the side to move, which it
 // generates into the ply-1 list. Returns that leaf, or null when the text
 // names no legal move or is ambiguous (ambiguity is reported on stdout).
 TreeLeaf* ValidateMove(const char* text);

@@ -46,14 +46,11 @@ void FreeTranspositionTables() {
 }  // namespace
 
 void CalcHashSize(int n) {
-    if (n > 1073741823) {
-        HashSize = 67108864;
-    } else {
-        if (n < MIN_HASH_SIZE) n = MIN_HASH_SIZE;
-        int size = MIN_HASH_SIZE;
-        while (size <= n / 2) size *= 2;
-        HashSize = size;
-    }
+    if (n > HASH_MAX_ENTRIES) n = HASH_MAX_ENTRIES;
+    if (n < MIN_HASH_SIZE) n = MIN_HASH_SIZE;
+    int size = MIN_HASH_SIZE;
+    while (size <= n / 2) size *= 2;
+    HashSize = size;
     TTHashMask = HashSize - 1;
     PHashMask = PAWN_TABLE_ENTRIES - 1;
 }

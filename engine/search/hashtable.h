@@ -2,6 +2,7 @@
 // the store and probe rules. One table of each kind per side.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/board/board.h"
@@ -52,8 +53,27 @@ extern int CollHashCnt;
 extern int TotalPawnHashCnt;
 extern int GoodPawnHashCnt;
 
-// Sets HashSize to the largest power of two not above n, at least 1024;
-// above 1073741823 it is 67108864. Sets the masks. Does not allocate.
+// The two transposition tables together take at most HASH_MAX_BYTES: 512 MB
+// on a desktop, 16 MB of the GP2X console's 64 MB in the console build. The
+// largest HashSize is the largest power of two whose two tables fit.
+constexpr std::size_t HASH_MAX_BYTES_DESKTOP = std::size_t{512} << 20;
+constexpr std::size_t HASH_MAX_BYTES_CONSOLE = std::size_t{16} << 20;
+#if defined(ZARNIK_GP2X_CONSOLE) && ZARNIK_GP2X_CONSOLE
+constexpr std::size_t HASH_MAX_BYTES = HASH_MAX_BYTES_CONSOLE;
+#else
+constexpr std::size_t HASH_MAX_BYTES = HASH_MAX_BYTES_DESKTOP;
+#endif
+constexpr int HashEntriesWithin(std::size_t bytes) {
+    int entries = 1024;
+    while (2 * static_cast<std::size_t>(entries) * 2 * sizeof(HashSlot) <= bytes) entries *= 2;
+    return entries;
+}
+constexpr int HASH_MAX_ENTRIES = HashEntriesWithin(HASH_MAX_BYTES);  // 8388608 (320 MB); console 262144 (10 MB)
+static_assert(HashEntriesWithin(HASH_MAX_BYTES_DESKTOP) == 8388608);
+static_assert(HashEntriesWithin(HASH_MAX_BYTES_CONSOLE) == 262144);
+
+// Sets HashSize to the largest power of two not above n, at least 1024 and
+// at most HASH_MAX_ENTRIES. Sets the masks. Does not allocate.
 // Example: CalcHashSize(100000) gives 65536.
 void CalcHashSize(int n);
 

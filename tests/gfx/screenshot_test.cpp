@@ -1,6 +1,10 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "gfx/screen.h"
@@ -94,22 +98,49 @@ TEST_F(Screenshots, MissingDirectoryWritesNothingButCounts) {
     EXPECT_FALSE(file_exists(home / "screenshot_4.png"));
 }
 
-TEST_F(Screenshots, FailedWriteLeavesNoFile) {
-    struct stat dev;
-    if (stat("/dev/full", &dev) != 0 || !S_ISCHR(dev.st_mode)) GTEST_SKIP() << "no /dev/full here";
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void fill_with_noise() {
+    for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 320; x++)
+            set_screen_pixel(x, y, static_cast<std::uint16_t>((x * 2654435761u ^ y * 2246822519u) >> 13));
+}
+
+// A write that fails (here: the file size limit, as a full disk would) keeps
+// the earlier screenshot of that number and leaves no other file.
+TEST_F(Screenshots, FailedWriteKeepsTheEarlierPicture) {
     TempDir home;
     make_scr(home);
-    // A full disk: the file is a link to /dev/full, which takes no bytes.
     const std::string path = shot(home, 0);
-    ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
-    for (int y = 0; y < 240; y++)
-        for (int x = 0; x < 320; x++) set_screen_pixel(x, y, static_cast<std::uint16_t>((x * 2654435761u ^ y * 2246822519u) >> 13));
+    { std::ofstream(path, std::ios::binary) << "the earlier picture"; }
+    fill_with_noise();
     int id = 0;
-    EXPECT_EQ(psp_sdl_save_screenshot(home.path().c_str(), &id), 1);
+    int result;
+    {
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        result = psp_sdl_save_screenshot(home.path().c_str(), &id);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old_handler);
+    }
+    EXPECT_EQ(result, 1);
     EXPECT_EQ(id, 1);
-    struct stat st;
-    EXPECT_NE(lstat(path.c_str(), &st), 0) << "the failed file is removed";
-    EXPECT_EQ(access("/dev/full", F_OK), 0);
+    EXPECT_EQ(contents(path), "the earlier picture");
+    EXPECT_FALSE(file_exists(path + ".tmp"));
+    // A later save that can write replaces it.
+    id = 0;
+    EXPECT_EQ(psp_sdl_save_screenshot(home.path().c_str(), &id), 0);
+    EXPECT_EQ(contents(path).substr(1, 3), "PNG");
+    EXPECT_FALSE(file_exists(path + ".tmp"));
 }
 
 TEST(ScreenshotsWithoutScreen, NothingToSave) {

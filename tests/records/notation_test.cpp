@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/movegen/makemove.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/notation.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
@@ -36,14 +39,14 @@ TEST_F(Notation, PieceLettersExcludeLowerCaseB) {
 }
 
 TEST_F(Notation, CoordinateAndExtendedTexts) {
-    int promo = MOVE(52, 59) | (PIECE_QUEEN << 12) | (PIECE_ROOK << 15);  // e7xd8=Q
-    EXPECT_STREQ(AlgbrMove(MOVE(12, 28)), "e2e4");
+    int promo = MOVE(E7, D8) | (PIECE_QUEEN << 12) | (PIECE_ROOK << 15);  // e7xd8=Q
+    EXPECT_STREQ(AlgbrMove(MOVE(E2, E4)), "e2e4");
     EXPECT_STREQ(AlgbrMove(promo), "e7d8q");
     flags = flags & ~FLAG_XBOARD;
     EXPECT_STREQ(AlgbrMove(promo), "e7d8Q");
-    EXPECT_STREQ(ExtraAlgbrMove(MOVE(12, 28)), "e2e4");
-    EXPECT_STREQ(ExtraAlgbrMove(MOVE(28, 35) | (PIECE_PAWN << 15)), "e4d5 xP");
-    EXPECT_STREQ(ExtraAlgbrMove(MOVE(52, 60) | (PIECE_QUEEN << 12)), "e7e8 ^Q");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(E2, E4)), "e2e4");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(E4, D5) | (PIECE_PAWN << 15)), "e4d5 xP");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(E7, E8) | (PIECE_QUEEN << 12)), "e7e8 ^Q");
     EXPECT_STREQ(ExtraAlgbrMove(promo), "e7d8 xR ^Q");
     EXPECT_STREQ(ExtraAlgbrMove(MOVE_WHITE_SHORT_CASTLE), "e1g1");
 }
@@ -70,7 +73,9 @@ TEST_F(Notation, AcceptedSpellings) {
         {kStart, "e2-e4", "-"},
         {kStart, "Nf3", "g1f3"},
         {kStart, "nf3", "g1f3"},
-        {kStart, "Ng1f3", "-"},  // "Ng1" names a destination the knight cannot reach
+        {kStart, "Ng1f3", "g1f3"},  // the full origin square
+        {kStart, "Ng1xf3", "g1f3"},
+        {kStart, "Nb1f3", "-"},  // no knight on b1 reaches f3
         {kStart, "Nf3!", "g1f3"},
         {kStart, "e5", "-"},
         {kStart, "e2e5", "-"},
@@ -87,7 +92,18 @@ TEST_F(Notation, AcceptedSpellings) {
         {knights, "N1d2", "b1d2"},
         {knights, "Nfd2", "f3d2"},
         {knights, "N3d2", "f3d2"},
-        {knights, "Nf3d2", "-"},  // read as Nf3, a square the knight already holds
+        {knights, "Nf3d2", "f3d2"},  // the full origin square, not "Nf3"
+        {knights, "Nb1d2", "b1d2"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "R1g3", "g1g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "R5g3", "g5g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "Rhg3", "h3g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "Rgg3", "-"},  // g1 and g5 both
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "Rg1g3", "g1g3"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qh4e1", "h4e1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qh4xe1", "h4e1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qhe1", "-"},  // h4 and h1
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Q4e1", "-"},  // h4 and e4
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qe4e1", "e4e1"},
         {castle, "O-O", "e1g1"},
         {castle, "o-o", "e1g1"},
         {castle, "0-0", "e1g1"},
@@ -193,6 +209,15 @@ TEST_F(Notation, SanTexts) {
         {"4k3/8/8/8/4p3/8/3P4/4K3 w - - 0 1", "d2d4", "d4"},
         {"4k3/8/8/8/4p3/8/8/3K4 b - - 0 1", "e4e3", "e3"},
         {"4k3/8/8/8/8/8/8/3K4 w - - 0 1", "d1e1", "Ke1"},
+        // Every rival counts, not the first found.
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "g1g3", "R1g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "g5g3", "R5g3"},
+        {"k7/8/8/6R1/8/7R/8/6RK w - - 0 1", "h3g3", "Rhg3"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4e1", "Qh4e1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "e4e1", "Qee1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h1e1", "Q1e1"},
+        {"8/k7/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4h2", "Q4h2"},
+        {"8/k7/8/8/4n2Q/8/8/K6Q w - - 0 1", "h4e1", "Q4e1"},  // the rank tells h1 apart
     };
     for (const SanCase& c : cases) {
         SetPosition(c.fen);
@@ -209,15 +234,15 @@ TEST_F(Notation, InMoveListMatchesPromotionLetters) {
     SetPosition("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
     TreePtr[2] = TreePtr[1];
     GenMoves(1);
-    TreeLeaf* q = IsInMoveList(1, 52, 60, 'q');
+    TreeLeaf* q = IsInMoveList(1, E7, E8, 'q');
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q, IsInMoveList(1, 52, 60, 'Q'));
+    EXPECT_EQ(q, IsInMoveList(1, E7, E8, 'Q'));
     EXPECT_EQ(PROMOTEPIECE(q->move), PIECE_QUEEN);
-    EXPECT_EQ(PROMOTEPIECE(IsInMoveList(1, 52, 60, 'b')->move), PIECE_BISHOP);
-    EXPECT_EQ(IsInMoveList(1, 52, 60, ' '), nullptr);
-    EXPECT_EQ(IsInMoveList(1, 52, 60, 'k'), nullptr);
-    EXPECT_NE(IsInMoveList(1, 4, 3, ' '), nullptr);
-    EXPECT_EQ(IsInMoveList(1, 4, 3, 'q'), nullptr);
+    EXPECT_EQ(PROMOTEPIECE(IsInMoveList(1, E7, E8, 'b')->move), PIECE_BISHOP);
+    EXPECT_EQ(IsInMoveList(1, E7, E8, ' '), nullptr);
+    EXPECT_EQ(IsInMoveList(1, E7, E8, 'k'), nullptr);
+    EXPECT_NE(IsInMoveList(1, E1, D1, ' '), nullptr);
+    EXPECT_EQ(IsInMoveList(1, E1, D1, 'q'), nullptr);
 }
 
 TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
@@ -229,21 +254,21 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
     const char* castle = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
     const int ep = MOVE_EN_PASSANT;
     const Case cases[] = {
-        {kStart, MOVE(12, 28), 1},                     // e2e4
-        {kStart, MOVE(12, 20), 1},                     // e2e3
-        {kStart, MOVE(12, 36), 0},                     // e2e5
-        {kStart, MOVE(12, 21), 0},                     // e2xf3, nothing there
-        {kStart, MOVE(52, 36), 0},                     // black's pawn, white to move
-        {kStart, MOVE(6, 21), 1},                      // Nf3
-        {kStart, MOVE(6, 12), 0},                      // onto own pawn
-        {kStart, MOVE(5, 26), 0},                      // Bc4 through e2
-        {kStart, MOVE(20, 28), 0},                     // empty origin
-        {"4k3/8/8/8/8/4p3/4P3/4K3 w - - 0 1", MOVE(12, 28), 0},  // blocked double step
-        {"4k3/8/8/8/4p3/8/4P3/4K3 w - - 0 1", MOVE(12, 28), 0},  // blocked destination
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(36, 43) | ep, 1},
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", MOVE(36, 43) | ep, 0},
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(36, 43), 0},  // the capture needs its flag
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(4, 12) | ep, 0},
+        {kStart, MOVE(E2, E4), 1},                     // e2e4
+        {kStart, MOVE(E2, E3), 1},                     // e2e3
+        {kStart, MOVE(E2, E5), 0},                     // e2e5
+        {kStart, MOVE(E2, F3), 0},                     // e2xf3, nothing there
+        {kStart, MOVE(E7, E5), 0},                     // black's pawn, white to move
+        {kStart, MOVE(G1, F3), 1},                      // Nf3
+        {kStart, MOVE(G1, E2), 0},                      // onto own pawn
+        {kStart, MOVE(F1, C4), 0},                      // Bc4 through e2
+        {kStart, MOVE(E3, E4), 0},                     // empty origin
+        {"4k3/8/8/8/8/4p3/4P3/4K3 w - - 0 1", MOVE(E2, E4), 0},  // blocked double step
+        {"4k3/8/8/8/4p3/8/4P3/4K3 w - - 0 1", MOVE(E2, E4), 0},  // blocked destination
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(E5, D6) | ep, 1},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", MOVE(E5, D6) | ep, 0},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(E5, D6), 0},  // the capture needs its flag
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(E1, E2) | ep, 0},
         {castle, MOVE_WHITE_SHORT_CASTLE, 1},
         {castle, MOVE_WHITE_LONG_CASTLE, 1},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", MOVE_BLACK_SHORT_CASTLE, 1},
@@ -253,12 +278,26 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
         {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 0},  // f1 attacked
         {"r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 1},  // only g1 attacked
         {"r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq - 0 1", MOVE_WHITE_LONG_CASTLE, 1},   // only b1 attacked
-        {castle, MOVE(4, 6), 0},                 // the two-square step without its flag
-        {castle, MOVE(4, 5) | MOVE_CASTLE, 0},   // a king step flagged as castling
-        {castle, MOVE(0, 8) | MOVE_CASTLE, 0},   // a rook flagged as castling
-        {castle, MOVE(4, 5), 1},
-        {castle, MOVE(0, 56), 1},                // Rxa8
-        {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", MOVE(4, 12) | (PIECE_QUEEN << 12), 0},
+        {castle, MOVE(E1, G1), 0},                 // the two-square step without its flag
+        {castle, MOVE(E1, F1) | MOVE_CASTLE, 0},   // a king step flagged as castling
+        {castle, MOVE(A1, A2) | MOVE_CASTLE, 0},   // a rook flagged as castling
+        {castle, MOVE(E1, F1), 1},
+        {castle, MOVE(A1, A8), 1},                // Rxa8
+        {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", MOVE(E1, E2) | (PIECE_QUEEN << 12), 0},
+        // A pawn on the last rank promotes, and only it does.
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8), 0},  // g7g8 as a rook's killer word
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_QUEEN << 12), 1},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_KNIGHT << 12), 1},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_PAWN << 12), 0},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_KING << 12), 0},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (7 << 12), 0},
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, F8) | (PIECE_ROOK << 15), 0},  // gxf8
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, F8) | (PIECE_ROOK << 15) | (PIECE_ROOK << 12), 1},
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(D2, D1), 0},  // d2d1, black
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(D2, D1) | (PIECE_BISHOP << 12), 1},
+        {kStart, MOVE(E2, E4) | (PIECE_QUEEN << 12), 0},  // e2e4 never promotes
+        {kStart, MOVE(E2, E3) | (PIECE_KNIGHT << 12), 0},
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(E8, D8) | (PIECE_QUEEN << 12), 0},  // nor a king
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);
@@ -321,6 +360,116 @@ TEST_F(Notation, EveryMoveOfPerftTreesParsesBack) {
     EXPECT_GT(checked, 20000);
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
     EXPECT_EQ(printed, "");
+}
+
+// Random positions: many men of a kind (three rooks, queens from
+// promotions) make every disambiguation form appear.
+std::string RandomFen(std::mt19937& rng) {
+    char squares[64];
+    std::memset(squares, 0, sizeof squares);
+    auto put = [&](char man) {
+        for (;;) {
+            int sq = static_cast<int>(rng() % 64);
+            if (squares[sq]) continue;
+            if ((man == 'P' || man == 'p') && (sq < 8 || sq >= 56)) continue;
+            squares[sq] = man;
+            return;
+        }
+    };
+    put('K');
+    put('k');
+    const char men[] = "PPPPNNBBRRRQQQppppnnbbrrrqqq";
+    int count = 2 + static_cast<int>(rng() % 14);
+    for (int i = 0; i < count; i++) put(men[rng() % (sizeof men - 1)]);
+    std::string fen;
+    for (int rank = 7; rank >= 0; rank--) {
+        int empty = 0;
+        for (int file = 0; file < 8; file++) {
+            char c = squares[rank * 8 + file];
+            if (!c) {
+                empty++;
+                continue;
+            }
+            if (empty) fen += static_cast<char>('0' + empty);
+            empty = 0;
+            fen += c;
+        }
+        if (empty) fen += static_cast<char>('0' + empty);
+        if (rank) fen += '/';
+    }
+    fen += rng() % 2 ? " w - -" : " b - -";
+    return fen;
+}
+
+TEST_F(Notation, EverySanOfRandomPositionsParsesBack) {
+    std::mt19937 rng(88);
+    testing::internal::CaptureStdout();
+    std::vector<std::string> failures;
+    int positions = 0, checked = 0, disambiguated = 0;
+    while (positions < 3000) {
+        std::string fen = RandomFen(rng);
+        if (ParseEPD(fen.c_str()) != 0) continue;
+        NewPosition();
+        positions++;
+        TreePtr[2] = TreePtr[1];
+        GenMoves(1);
+        FilterIllegalMoves(1);
+        std::vector<int> moves;
+        for (TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf) moves.push_back(leaf->move);
+        for (int m : moves) {
+            SANMove(m, 1);
+            std::string san = SANmv;
+            // A piece move with more than its letter and destination: "Rgg3",
+            // "R1g3", "Qh4e1".
+            std::string bare;
+            for (char c : san)
+                if (c != 'x' && c != '+' && c != '#') bare += c;
+            if (std::strchr("NBRQK", bare[0]) && bare.size() > 3) disambiguated++;
+            TreeLeaf* leaf = ValidateMove(san.c_str());
+            if (!leaf || (leaf->move & ~MOVE_CAPTURE_MASK) != (m & ~MOVE_CAPTURE_MASK))
+                failures.push_back(fen + " | " + san + " for " + AlgbrMove(m));
+            checked++;
+        }
+    }
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(checked, 50000);
+    EXPECT_GT(disambiguated, 100);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
+}
+
+// Random games from the WAC positions, every position on the way checked.
+TEST_F(Notation, EverySanOfRandomWacGamesParsesBack) {
+    std::ifstream in(std::string(ZARNIK_TEST_DATA) + "/wac.epd");
+    std::mt19937 rng(300);
+    testing::internal::CaptureStdout();
+    std::vector<std::string> failures;
+    int checked = 0;
+    for (std::string line; std::getline(in, line);) {
+        ASSERT_EQ(ParseEPD(line.c_str()), 0) << line;
+        NewPosition();
+        for (int ply = 0; ply < 30; ply++) {
+            TreePtr[2] = TreePtr[1];
+            GenMoves(1);
+            FilterIllegalMoves(1);
+            std::vector<int> moves;
+            for (TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf) moves.push_back(leaf->move);
+            if (moves.empty()) break;
+            for (int m : moves) {
+                SANMove(m, 1);
+                TreeLeaf* leaf = ValidateMove(SANmv);
+                if (!leaf || (leaf->move & ~MOVE_CAPTURE_MASK) != (m & ~MOVE_CAPTURE_MASK))
+                    failures.push_back(line + " ply " + std::to_string(ply) + " | " + SANmv);
+                checked++;
+            }
+            int played = moves[rng() % moves.size()];
+            MakeMove(board.sideToMove, &played);
+        }
+    }
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    EXPECT_GT(checked, 100000);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " failures, first: " << failures.front();
 }
 
 }  // namespace

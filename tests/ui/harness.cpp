@@ -107,7 +107,10 @@ void write_dump(const std::string& path) {
     out << "ended=" << ((flags & FLAG_GAME_ENDED) ? 1 : 0) << "\n";
     out << "message=" << xboard_buffer << "\n";
     std::string moves;
-    for (int i = 0; i <= GameCnt; i++) moves += (i ? " " : "") + std::string(Game[i].san);
+    for (int i = 0; i <= GameCnt; i++) {
+        if (i) moves += ' ';
+        moves += Game[i].san;
+    }
     out << "moves=" << moves << "\n";
     out << "menu=" << cur_menu_id << "\n";
     out << "filename=" << VORKA.edit_filename << "\n";

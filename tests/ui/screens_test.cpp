@@ -304,7 +304,12 @@ TEST(FileRequester, NameOrderRule) {
 
 TEST(FileRequester, ManyFilesFillTheTableAndNoMore) {
     TempDir d;
-    for (int i = 0; i < 3000; i++) std::fclose(std::fopen((d / ("g" + std::to_string(i))).c_str(), "w"));
+    for (int i = 0; i < 3000; i++) {
+        std::string name = d.path();
+        name += "/g";
+        name += std::to_string(i);
+        std::fclose(std::fopen(name.c_str(), "w"));
+    }
     getDir((d.path() + "/").c_str());
     EXPECT_EQ(nfiles, PSP_FMGR_MAX_FILES);
     getDir((d.path() + "/missing/").c_str());

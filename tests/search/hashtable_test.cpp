@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "engine/commands/commands.h"
 #include "engine/search/hashtable.h"
-#include "tests/board/engine_start.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
@@ -27,8 +30,9 @@ TEST_F(HashTable, SizeIsThePowerOfTwoBelowTheRequest) {
         int request, size;
     } cases[] = {
         {0, 1024},       {1023, 1024},   {1024, 1024},         {2047, 1024},
-        {2048, 2048},    {100000, 65536}, {-5, 1024},          {1073741823, 536870912},
-        {1073741824, 67108864}, {2147483647, 67108864},
+        {2048, 2048},    {100000, 65536}, {-5, 1024},          {8388607, 4194304},
+        {8388608, 8388608}, {16777215, 8388608}, {1073741823, 8388608},
+        {1073741824, 8388608}, {2147483647, 8388608},
     };
     for (auto c : cases) {
         CalcHashSize(c.request);
@@ -36,6 +40,45 @@ TEST_F(HashTable, SizeIsThePowerOfTwoBelowTheRequest) {
         EXPECT_EQ(TTHashMask, c.size - 1) << c.request;
         EXPECT_EQ(PHashMask, 511);
     }
+}
+
+// The tables are bound by bytes: no request asks for more than the
+// stated maximum, and a larger request never gets a smaller table.
+TEST_F(HashTable, SizeIsBoundByBytes) {
+    EXPECT_LE(2 * static_cast<std::size_t>(HASH_MAX_ENTRIES) * sizeof(HashSlot), HASH_MAX_BYTES);
+    EXPECT_EQ(HASH_MAX_ENTRIES, 8388608);  // the README's figure: 320 MB for both tables
+    // The console build's tables fit well inside its 64 MB.
+    EXPECT_EQ(HashEntriesWithin(HASH_MAX_BYTES_CONSOLE), 262144);
+    EXPECT_LE(2 * static_cast<std::size_t>(HashEntriesWithin(HASH_MAX_BYTES_CONSOLE)) * sizeof(HashSlot),
+              std::size_t{16} << 20);
+    int last = 0;
+    for (long long request = 1; request <= 2147483647LL; request = request * 3 / 2 + 1) {
+        CalcHashSize(static_cast<int>(request));
+        EXPECT_LE(2 * static_cast<std::size_t>(HashSize) * sizeof(HashSlot), HASH_MAX_BYTES) << request;
+        EXPECT_GE(HashSize, last) << request;
+        last = HashSize;
+    }
+    CalcHashSize(2147483647);
+    EXPECT_EQ(HashSize, HASH_MAX_ENTRIES);
+}
+
+TEST_F(HashTable, HashsizeAboveTheMaximumIsClampedWithAMessage) {
+    auto run = [](const char* line) {
+        std::snprintf(inputstr, sizeof inputstr, "%s", line);
+        testing::internal::CaptureStdout();
+        parse_input();
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(run("hashsize 1073741823"),
+              "Hashsize 1073741823 is above the largest table, 8388608 slots (320 MB for both sides); using that\n");
+    EXPECT_EQ(HashSize, 8388608);
+    EXPECT_EQ(run("hashsize 8388608"), "");
+    EXPECT_EQ(HashSize, 8388608);
+    EXPECT_EQ(run("hashsize 2147483647"),
+              "Hashsize 2147483647 is above the largest table, 8388608 slots (320 MB for both sides); using that\n");
+    EXPECT_EQ(HashSize, 8388608);
+    EXPECT_EQ(run("hashsize 100000"), "");
+    EXPECT_EQ(HashSize, 65536);
 }
 
 TEST_F(HashTable, ResizeAllocatesAndClearEmpties) {
