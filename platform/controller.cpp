@@ -157,6 +157,15 @@ int gp2xCtrlReadBufferPositive(ctrl_data* c, int count) {
     return 1;
 }
 
+void gp2x_ctrl_pause(int ms) {
+    const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(ms);
+    ctrl_data c;
+    while (static_cast<Sint32>(end - SDL_GetTicks()) > 0) {
+        gp2xCtrlPeekBufferPositive(&c, 1);
+        gp2x_ctrl_idle_wait();
+    }
+}
+
 void gp2x_ctrl_idle_wait() {
     if (loc_PollWasIdle) SDL_Delay(IDLE_WAIT_MS);
 }

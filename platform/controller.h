@@ -53,6 +53,10 @@ int gp2xCtrlPeekBufferPositive(ctrl_data* c, int count);
 // wait for a button do not keep a processor busy.
 void gp2x_ctrl_idle_wait();
 
+// Waits ms milliseconds (a message on the screen), polling meanwhile so the
+// held mask stays current.
+void gp2x_ctrl_pause(int ms);
+
 // Called at the start of every poll when set; tests feed scripted presses
 // through it. Null in the program.
 extern void (*gp2x_ctrl_poll_hook)();

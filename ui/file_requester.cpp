@@ -217,7 +217,7 @@ int psp_file_request(char* out, std::size_t out_size, char* dir, int /*parent*/)
                     nfiles--;
                 } else {
                     show_note(first, "Can't delete file !", nullptr);
-                    SDL_Delay(1000);
+                    gp2x_ctrl_pause(1000);
                 }
             }
         }

@@ -102,7 +102,7 @@ void show_message(const char* text, int color) {
 
 void show_result(bool ok, const char* good, const char* bad) {
     show_message(ok ? good : bad, ok ? psp_sdl_rgb(255, 255, 0) : psp_sdl_rgb(255, 0, 0));
-    SDL_Delay(1000);
+    gp2x_ctrl_pause(1000);
 }
 
 int toggle_to_one(int v) { return v == 0 ? 1 : v == 1 ? 0 : 1; }

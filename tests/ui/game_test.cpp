@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/records/pgn.h"
 #include "platform/controller.h"
 #include "tests/gfx/gfx_test_util.h"
 #include "tests/ui/harness.h"
@@ -246,4 +247,99 @@ TEST(Game, HelpPagesAndTheStartExitChord) {
     const PngImage h = load(f, "help.png");
     EXPECT_TRUE(row_has(h, 0, 30, 0, CYAN));
     EXPECT_TRUE(row_has(h, 0, 30, 230, CYAN)) << "24 rows";
+}
+
+namespace {
+
+// Keyboard typing in the menu: the joystick holds the cell, a face button
+// types. Cells: (col, row) of the 3 x 3 grid.
+Script& type_key(Script& s, int col, int row, std::uint32_t face) {
+    std::uint32_t dir = 0;
+    if (col == 0) dir |= CTRL_LEFT;
+    if (col == 2) dir |= CTRL_RIGHT;
+    if (row == 0) dir |= CTRL_UP;
+    if (row == 2) dir |= CTRL_DOWN;
+    if (dir) s.press(dir).wait(120);
+    s.tap(face, 80, 120);
+    if (dir) s.release(dir).wait(120);
+    return s;
+}
+
+// From the menu's start: to "Filename", open the keyboard, clear the name.
+Script& open_name(Script& s) {
+    s.taps(CTRL_UP, 15).tap(CTRL_START, 100, 200);
+    s.tap(CTRL_L, 80, 150);       // digits page
+    type_key(s, 2, 0, CTRL_Y);    // 12: clear
+    return s.tap(CTRL_L, 80, 150);  // letters again
+}
+
+// "ab" typed and the keyboard closed with SELECT; then "Save game".
+Script& save_ab(Script& s) {
+    open_name(s);
+    type_key(s, 0, 0, CTRL_A);  // a
+    type_key(s, 0, 0, CTRL_X);  // b
+    s.tap(CTRL_SELECT, 80, 200).dump("named.txt");
+    return s.taps(CTRL_DOWN, 14).tap(CTRL_X);
+}
+
+bool pgn_writer_is_there() {
+    TempDir d;
+    return PGNSaveToFile((d / "probe.pgn").c_str(), nullptr, 0) == 0;
+}
+
+}  // namespace
+
+TEST(Game, SaveRefusesNamesLeavingTheSaveFolder) {
+    RunFolder f;
+    f.write("vorka.cfg", "chess_book=2\n");
+    Script s;
+    s.start();
+    open_name(s);
+    type_key(s, 1, 0, CTRL_Y);                               // .
+    type_key(s, 1, 0, CTRL_Y);                               // .
+    s.press(CTRL_R).wait(100);
+    type_key(s, 2, 2, CTRL_Y);                               // / (shifted)
+    s.release(CTRL_R).wait(100);
+    type_key(s, 2, 2, CTRL_A);                               // x
+    s.tap(CTRL_SELECT, 80, 200).dump("named.txt");
+    s.taps(CTRL_DOWN, 14).tap(CTRL_X).wait(300).shot("refused.png").wait(1200);
+    s.leave();
+    ASSERT_EQ(run_game(s, f), 0);
+    EXPECT_EQ(read_dump(f, "named.txt")["filename"], "../x");
+    EXPECT_TRUE(row_has(load(f, "refused.png"), 140, 240, 160, RED)) << "Can't save file !";
+    EXPECT_FALSE(file_exists(f / "x"));
+    EXPECT_EQ(f.read("vorka.cfg"), "chess_book=2\n");
+}
+
+TEST(Game, SavedGameLoadsBackFromTheRequester) {
+    if (!pgn_writer_is_there()) GTEST_SKIP() << "the PGN writer has not landed in this branch yet";
+    RunFolder f;
+    f.write("vorka.cfg", QUICK);
+    Script s;
+    s.start().tap(CTRL_X).wait(200);
+    s.cursor(0, 7, 4, 6).tap(CTRL_X).cursor(4, 6, 4, 4).tap(CTRL_X).wait(400).dump("played.txt");
+    s.tap(CTRL_SELECT).wait(200);
+    save_ab(s).wait(1300).dump("saved1.txt");
+    // Again: the file exists now; X overwrites.
+    s.tap(CTRL_SELECT).wait(200).taps(CTRL_DOWN, 14).tap(CTRL_X).wait(300).shot("question.png");
+    s.tap(CTRL_X).wait(1300);
+    // And B appends: two games in the file.
+    s.tap(CTRL_SELECT).wait(200).taps(CTRL_DOWN, 14).tap(CTRL_X).wait(300).tap(CTRL_B).wait(1300);
+    // New game, then load "ab.pgn" (entry 1 after "..").
+    s.tap(CTRL_SELECT).wait(200).taps(CTRL_UP, 3).tap(CTRL_X).wait(300).dump("fresh.txt");
+    s.tap(CTRL_SELECT).wait(200).taps(CTRL_UP, 2).tap(CTRL_X).wait(300).shot("requester.png");
+    s.tap(CTRL_DOWN).tap(CTRL_X).wait(1500).dump("loaded.txt");
+    s.leave();
+    ASSERT_EQ(run_game(s, f, 90), 0);
+    const std::string moves = read_dump(f, "played.txt")["moves"];
+    EXPECT_EQ(read_dump(f, "named.txt")["filename"], "ab");
+    EXPECT_TRUE(file_exists(f / "save/ab.pgn"));
+    EXPECT_TRUE(row_has(load(f, "question.png"), 140, 300, 160, RED)) << "X overwrite B append A cancel";
+    const std::string text = f.read("save/ab.pgn");
+    EXPECT_NE(text.find("e4"), std::string::npos);
+    EXPECT_NE(text.find("[Event", text.find("[Event") + 1), std::string::npos) << "appended second game";
+    EXPECT_EQ(read_dump(f, "fresh.txt")["GameCnt"], "-1");
+    auto loaded = read_dump(f, "loaded.txt");
+    EXPECT_EQ(loaded["moves"], moves);
+    EXPECT_EQ(loaded["filename"], "ab.pgn");
 }
