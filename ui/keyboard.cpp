@@ -61,8 +61,12 @@ void list_skins() {
             DIR* sub = opendir(path);
             if (!sub) continue;
             closedir(sub);
-            if (std::strlen(e->d_name) + 2 > PSP_FMGR_NAME_SIZE) continue;
-            std::snprintf(psp_kbd_skin_dir[count].name, PSP_FMGR_NAME_SIZE, "%s/", e->d_name);
+            const std::size_t len = std::strlen(e->d_name);
+            if (len + 2 > PSP_FMGR_NAME_SIZE) continue;
+            char* name = psp_kbd_skin_dir[count].name;
+            std::memcpy(name, e->d_name, len);
+            name[len] = '/';
+            name[len + 1] = '\0';
             count++;
         }
         closedir(d);
