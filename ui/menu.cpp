@@ -307,9 +307,10 @@ int psp_main_menu() {
                 case MENU_LAST_MOVE: chess_last_move = toggle_to_zero(chess_last_move); break;
                 case MENU_DEPTH:
                     if (step > 0)
-                        chess_search_depth = chess_search_depth <= 10 ? chess_search_depth + 1 : 0;
+                        chess_search_depth = chess_search_depth < PSP_SEARCH_DEPTH_MAX ? chess_search_depth + 1 : 0;
                     else
-                        chess_search_depth = chess_search_depth > 0 ? chess_search_depth - 1 : 10;
+                        // From "auto" B wraps to the deepest setting, as X reaches it.
+                        chess_search_depth = chess_search_depth > 0 ? chess_search_depth - 1 : PSP_SEARCH_DEPTH_MAX;
                     break;
                 case MENU_BOOK: chess_book = (chess_book + 5 + step) % 5; break;
                 case MENU_CLOCK:

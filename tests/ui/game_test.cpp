@@ -343,3 +343,22 @@ TEST(Game, SavedGameLoadsBackFromTheRequester) {
     EXPECT_EQ(loaded["moves"], moves);
     EXPECT_EQ(loaded["filename"], "ab.pgn");
 }
+
+TEST(Game, MenuStepsAndLeavingWithOrWithoutTheChanges) {
+    RunFolder f;
+    Script s;
+    s.start().taps(CTRL_UP, 9);                       // 15 -> 6 "Search depth"
+    s.taps(CTRL_X, 3).tap(CTRL_A).wait(200).dump("discarded.txt");  // A: the old settings stay
+    s.tap(CTRL_SELECT).wait(200);                      // the highlight is still on 6
+    s.taps(CTRL_X, 11).shot("d11.png").tap(CTRL_X).tap(CTRL_B);  // 11, auto, and B wraps to 11
+    s.taps(CTRL_DOWN, 2).taps(CTRL_X, 8).tap(CTRL_B);  // "Clock frequency"
+    s.tap(CTRL_SELECT).wait(200).dump("applied.txt");
+    s.leave();
+    ASSERT_EQ(run_game(s, f), 0);
+    EXPECT_TRUE(row_has(load(f, "d11.png"), 130, 160, 75, CYAN)) << "11 shown";
+    EXPECT_EQ(read_dump(f, "discarded.txt")["depth"], "0");
+    auto a = read_dump(f, "applied.txt");
+    EXPECT_EQ(a["menu"], "8");
+    EXPECT_EQ(a["clock"], "250") << "X stops at 260, B steps back";
+    EXPECT_EQ(a["depth"], "11");
+}

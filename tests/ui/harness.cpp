@@ -115,6 +115,7 @@ void write_dump(const std::string& path) {
     out << "menu=" << cur_menu_id << "\n";
     out << "filename=" << VORKA.edit_filename << "\n";
     out << "depth=" << VORKA.chess_search_depth << "\n";
+    out << "clock=" << VORKA.psp_cpu_clock << "\n";
     out << "mode=" << VORKA.chess_game_mode << "\n";
     out << "player=" << VORKA.chess_player_color << "\n";
     out << "bottom=" << VORKA.chess_side_color << "\n";
