@@ -1,6 +1,7 @@
 // The whole program under a scripted controller: what a player does and
 // what the screen then shows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -361,4 +362,31 @@ TEST(Game, MenuStepsAndLeavingWithOrWithoutTheChanges) {
     EXPECT_EQ(a["menu"], "8");
     EXPECT_EQ(a["clock"], "250") << "X stops at 260, B steps back";
     EXPECT_EQ(a["depth"], "11");
+}
+
+TEST(Game, FileRequesterFoldersAndDeleting) {
+    RunFolder f;
+    mkdir((f / "save/sub").c_str(), 0700);
+    for (const char* name : {"save/sub/g.pgn", "save/b.pgn", "save/A.pgn", "save/.hidden"}) f.write(name, "x");
+    Script s;
+    s.start().taps(CTRL_UP, 2).tap(CTRL_X).wait(200).dump("root.txt");  // "Load game"
+    s.tap(CTRL_DOWN).tap(CTRL_X).wait(150).dump("sub.txt");               // into sub/
+    s.tap(CTRL_X).wait(150).dump("up.txt");                               // ".." back to save/
+    s.tap(CTRL_X).wait(150).dump("top.txt");                              // ".." at the top: stays
+    s.taps(CTRL_DOWN, 2).tap(CTRL_R).wait(200).shot("confirm.png").tap(CTRL_B).wait(150).dump("kept.txt");
+    s.tap(CTRL_R).wait(200).tap(CTRL_X).wait(150).dump("deleted.txt");
+    s.taps(CTRL_DOWN, 5).dump("clamped.txt");
+    s.tap(CTRL_A).wait(300).dump("menu.txt");
+    s.leave();
+    ASSERT_EQ(run_game(s, f), 0);
+    EXPECT_EQ(read_dump(f, "root.txt")["list"], ".. sub/ A.pgn b.pgn");
+    EXPECT_EQ(read_dump(f, "sub.txt")["list"], ".. g.pgn");
+    EXPECT_EQ(read_dump(f, "up.txt")["list"], ".. sub/ A.pgn b.pgn");
+    EXPECT_EQ(read_dump(f, "top.txt")["list"], ".. sub/ A.pgn b.pgn");
+    EXPECT_TRUE(row_has(load(f, "confirm.png"), 190, 270, 70, RED)) << "Delete a file";
+    EXPECT_EQ(read_dump(f, "kept.txt")["list"], ".. sub/ A.pgn b.pgn") << "B keeps the file";
+    EXPECT_EQ(read_dump(f, "deleted.txt")["list"], ".. sub/ b.pgn");
+    EXPECT_FALSE(file_exists(f / "save/A.pgn"));
+    EXPECT_EQ(read_dump(f, "clamped.txt")["sel"], "2") << "the highlight stops on the last entry";
+    EXPECT_EQ(read_dump(f, "menu.txt")["menu"], "13") << "A returns to the menu";
 }

@@ -122,6 +122,13 @@ void write_dump(const std::string& path) {
     out << "panel=" << psp_chess_status_mode << "\n";
     out << "hold=" << (psp_chess_move_mode ? 0 : 1) << "\n";
     out << "help_line=" << psp_help_current << "\n";
+    std::string list;
+    for (int i = 0; i < nfiles; i++) {
+        if (i) list += ' ';
+        list += sortfiles[i]->name;
+    }
+    out << "list=" << list << "\n";
+    out << "sel=" << sel << "\n";
     out << "cursor=" << VORKA.cursor_x[VORKA.cursor_index] << "," << VORKA.cursor_y[VORKA.cursor_index] << "\n";
 }
 
