@@ -321,14 +321,14 @@ TEST(Game, SavedGameLoadsBackFromTheRequester) {
     s.cursor(0, 7, 4, 6).tap(CTRL_X).cursor(4, 6, 4, 4).tap(CTRL_X).wait(400).dump("played.txt");
     s.tap(CTRL_SELECT).wait(200);
     save_ab(s).wait(1300).dump("saved1.txt");
-    // Again: the file exists now; X overwrites.
-    s.tap(CTRL_SELECT).wait(200).taps(CTRL_DOWN, 14).tap(CTRL_X).wait(300).shot("question.png");
+    // Again (the highlight stays on "Save game"): the file exists now; X overwrites.
+    s.tap(CTRL_SELECT).wait(200).tap(CTRL_X).wait(300).shot("question.png");
     s.tap(CTRL_X).wait(1300);
     // And B appends: two games in the file.
-    s.tap(CTRL_SELECT).wait(200).taps(CTRL_DOWN, 14).tap(CTRL_X).wait(300).tap(CTRL_B).wait(1300);
-    // New game, then load "ab.pgn" (entry 1 after "..").
+    s.tap(CTRL_SELECT).wait(200).tap(CTRL_X).wait(300).tap(CTRL_B).wait(1300);
+    // New game (14 -> 11), then load "ab.pgn" (11 -> 13; entry 1 after "..").
     s.tap(CTRL_SELECT).wait(200).taps(CTRL_UP, 3).tap(CTRL_X).wait(300).dump("fresh.txt");
-    s.tap(CTRL_SELECT).wait(200).taps(CTRL_UP, 2).tap(CTRL_X).wait(300).shot("requester.png");
+    s.tap(CTRL_SELECT).wait(200).taps(CTRL_DOWN, 2).tap(CTRL_X).wait(300).shot("requester.png");
     s.tap(CTRL_DOWN).tap(CTRL_X).wait(1500).dump("loaded.txt");
     s.leave();
     ASSERT_EQ(run_game(s, f, 90), 0);
