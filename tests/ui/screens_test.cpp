@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "ui/board_screen.h"
 #include "ui/file_requester.h"
 #include "ui/game_loop.h"
+#include "ui/help.h"
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/settings.h"
@@ -320,4 +322,34 @@ TEST(Menu, FileNamesThatStayInsideTheSaveFolder) {
     for (const char* bad : {"", "../vorka.cfg", "a/b.pgn", "a\\b", ".hidden", "two words"})
         EXPECT_FALSE(psp_file_name_allowed(bad)) << bad;
     for (const char* good : {"game.pgn", "newgame", "Kasparov-1999"}) EXPECT_TRUE(psp_file_name_allowed(good)) << good;
+}
+
+namespace {
+
+void forget_help() {
+    for (int i = 0; i < psp_help_size; i++) std::free(psp_help[i]);
+    psp_help_size = -1;
+}
+
+}  // namespace
+
+TEST(Help, MissingFileAndLineEnds) {
+    TempDir d;
+    VORKA = {};
+    std::snprintf(VORKA.home_dir, sizeof VORKA.home_dir, "%s", d.path().c_str());
+    forget_help();
+    psp_help_load();
+    ASSERT_EQ(psp_help_size, 1);
+    EXPECT_STREQ(psp_help[0], "no help file found !");
+    forget_help();
+    std::FILE* fp = std::fopen((d / "help.txt").c_str(), "w");
+    std::fputs("first\r\nsecond\n", fp);
+    std::fputs(std::string(600, 'x').c_str(), fp);
+    std::fclose(fp);
+    psp_help_load();
+    ASSERT_EQ(psp_help_size, 4) << "a long line is read in pieces";
+    EXPECT_STREQ(psp_help[0], "first");
+    EXPECT_STREQ(psp_help[1], "second");
+    EXPECT_EQ(std::strlen(psp_help[2]), 511u);
+    forget_help();
 }
