@@ -123,11 +123,9 @@ bool save_game(bool* asked_cancel) {
     char* name = VORKA.edit_filename;
     if (name[0] == '\0') std::snprintf(name, sizeof VORKA.edit_filename, "newgame");
     if (!psp_file_name_allowed(name)) return false;
-    if (!std::strchr(name, '.')) {
-        const std::size_t len = std::strlen(name);
-        if (len + 4 >= sizeof VORKA.edit_filename) return false;  // ".pgn" would not fit
-        std::memcpy(name + len, ".pgn", 5);
-    }
+    const std::size_t len = std::strlen(name);
+    // The suffix only when it fits; a name at the limit is saved as it stands.
+    if (!std::strchr(name, '.') && len + 5 <= sizeof VORKA.edit_filename) std::memcpy(name + len, ".pgn", 5);
     char path[sizeof VORKA.home_dir + sizeof VORKA.edit_filename + 8];
     const int n = std::snprintf(path, sizeof path, "%s/save/%s", VORKA.home_dir, name);
     if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return false;
