@@ -2,6 +2,7 @@
 // what the screen then shows.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -389,4 +390,14 @@ TEST(Game, FileRequesterFoldersAndDeleting) {
     EXPECT_FALSE(file_exists(f / "save/A.pgn"));
     EXPECT_EQ(read_dump(f, "clamped.txt")["sel"], "2") << "the highlight stops on the last entry";
     EXPECT_EQ(read_dump(f, "menu.txt")["menu"], "13") << "A returns to the menu";
+}
+
+TEST(Game, MissingPicturesEndStartUp) {
+    for (const char* folder : {"graphics", "images"}) {
+        RunFolder f;
+        ASSERT_EQ(unlink((f / folder).c_str()), 0);
+        Script s;
+        s.start().leave();
+        EXPECT_EQ(run_game(s, f, 20), 1) << "without " << folder;
+    }
 }
