@@ -14,3 +14,11 @@ for preset in release sanitizer clang; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+
+# The 32-bit ARM cross build, its tests under qemu-arm: in CI, or when asked (--arm).
+if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then
+    bash scripts/test-arm.sh
+fi
+
+# A bounded run of the PGN reader's fuzz target (clang's libFuzzer).
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

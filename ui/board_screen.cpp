@@ -10,13 +10,11 @@
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/notation.h"
+#include "engine/search/search.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
 #include "ui/settings.h"
 
-// The search's repetition count (how many earlier positions of the game
-// since the last irreversible move equal this one).
-int Repeat();
 
 int psp_chess_board_dirty = 1;
 int psp_chess_status_mode = 0;

@@ -120,14 +120,14 @@ std::uint32_t wait_press() {
 // A name that could leave "save/" is refused as a blank one is.
 bool save_game(bool* asked_cancel) {
     *asked_cancel = false;
-    char* name = VORKA.edit_filename;
-    if (name[0] == '\0') std::snprintf(name, sizeof VORKA.edit_filename, "newgame");
-    if (!psp_file_name_allowed(name)) return false;
-    const std::size_t len = std::strlen(name);
+    char* fname = VORKA.edit_filename;
+    if (fname[0] == '\0') std::snprintf(fname, sizeof VORKA.edit_filename, "newgame");
+    if (!psp_file_name_allowed(fname)) return false;
+    const std::size_t len = std::strlen(fname);
     // The suffix only when it fits; a name at the limit is saved as it stands.
-    if (!std::strchr(name, '.') && len + 5 <= sizeof VORKA.edit_filename) std::memcpy(name + len, ".pgn", 5);
+    if (!std::strchr(fname, '.') && len + 5 <= sizeof VORKA.edit_filename) std::memcpy(fname + len, ".pgn", 5);
     char path[sizeof VORKA.home_dir + sizeof VORKA.edit_filename + 8];
-    const int n = std::snprintf(path, sizeof path, "%s/save/%s", VORKA.home_dir, name);
+    const int n = std::snprintf(path, sizeof path, "%s/save/%s", VORKA.home_dir, fname);
     if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return false;
     struct stat st;
     if (stat(path, &st) != 0) return psp_chess_save_pgn(path) == 0;
@@ -169,25 +169,25 @@ void keyboard_input(int answer) {
     }
     if (answer < 3) return;
     const int c = answer & 0x7F;
-    char* name = VORKA.edit_filename;
-    const std::size_t len = std::strlen(name);
+    char* fname = VORKA.edit_filename;
+    const std::size_t len = std::strlen(fname);
     if (c > 32) {
         if (len <= TYPED_NAME_MAX - 1) {
-            name[len] = static_cast<char>(c);
-            name[len + 1] = '\0';
+            fname[len] = static_cast<char>(c);
+            fname[len + 1] = '\0';
         }
     } else if (c == 12) {
-        name[0] = '\0';
+        fname[0] = '\0';
     } else if (c == 8 && len > 0) {
-        name[len - 1] = '\0';
+        fname[len - 1] = '\0';
     }
 }
 
 }  // namespace
 
-bool psp_file_name_allowed(const char* name) {
-    if (name[0] == '\0' || name[0] == '.') return false;
-    for (const char* p = name; *p; p++)
+bool psp_file_name_allowed(const char* fname) {
+    if (fname[0] == '\0' || fname[0] == '.') return false;
+    for (const char* p = fname; *p; p++)
         if (*p == '/' || *p == '\\' || *p == ' ') return false;
     return true;
 }

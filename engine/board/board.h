@@ -234,12 +234,20 @@ inline int LastSquare(BitBoard b) { return 63 - __builtin_ctzll(b); }
 
 // Number of squares in the set.
 // Without the instruction the builtin is a library call; the bit-parallel sum
-// is quicker there (the handheld has no such instruction).
+// is quicker there (the handheld has no such instruction). It works on 32-bit
+// words and ends in shifts and adds: the handheld has 32-bit registers, and
+// a 64-bit multiply there takes three.
 inline int PopCountPortable(BitBoard b) {
-    b = b - ((b >> 1) & 0x5555555555555555ULL);
-    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
-    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+    std::uint32_t lo = static_cast<std::uint32_t>(b), hi = static_cast<std::uint32_t>(b >> 32);
+    lo -= (lo >> 1) & 0x55555555u;
+    hi -= (hi >> 1) & 0x55555555u;
+    lo = (lo & 0x33333333u) + ((lo >> 2) & 0x33333333u);
+    hi = (hi & 0x33333333u) + ((hi >> 2) & 0x33333333u);
+    std::uint32_t x = lo + hi;  // each nibble at most 8
+    x = (x & 0x0F0F0F0Fu) + ((x >> 4) & 0x0F0F0F0Fu);
+    x += x >> 8;
+    x += x >> 16;
+    return static_cast<int>(x & 0x7F);
 }
 
 inline int PopCount(BitBoard b) {

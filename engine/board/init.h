@@ -57,5 +57,13 @@ void UpdateCBoard();
 // Mvboard from cboard: 1 where a man differs in kind from the start position.
 void UpdateMvboard();
 
-// SIGINT handler: sets FLAG_TIME_UP and stays installed.
+// SIGINT handler: records a stop for FoldStopSignal and stays installed.
 void EndSearch(int sig);
+
+// Sets FLAG_TIME_UP if an interrupt came since the last call or clear and
+// returns 1, else 0. The search's poller calls it, so a stop is never lost
+// to a command changing flags at the moment the interrupt lands.
+int FoldStopSignal();
+
+// Forgets an interrupt that came while no search was running.
+void ClearStopSignal();

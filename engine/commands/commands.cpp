@@ -1,9 +1,14 @@
 #include "engine/commands/commands.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
+#include "engine/commands/record_commands.h"
 #include "engine/movegen/makemove.h"
 #include "engine/records/notation.h"
 
@@ -11,46 +16,37 @@ char inputstr[128];
 char xboard_buffer[128];
 char* token[3] = {inputstr, inputstr, inputstr};
 void (*xboard_sink)(const char* message) = nullptr;
+const char RECORD_FULL_REFUSAL[] = "Illegal move (game record is full): ";
 
-// The handlers of each word are in the file of their group; a row joins
-// the table together with its handler.
-const CommandEntry commands[] = {
-    {"?", cmd_movenow},
-    {"accepted", cmd_accepted},
-    {"activate", cmd_activate},
-    {"analyze", cmd_analyze},
-    {"black", cmd_black},
-    {"computer", cmd_computer},
-    {"depth", cmd_depth},
-    {"draw", cmd_draw},
-    {"easy", cmd_easy},
-    {"exit", cmd_exit},
-    {"force", cmd_force},
-    {"go", cmd_go},
-    {"hard", cmd_hard},
-    {"hash", cmd_hash},
-    {"hashsize", cmd_hashsize},
-    {"level", cmd_level},
-    {"manual", cmd_manual},
-    {"new", cmd_new},
-    {"nopost", cmd_nopost},
-    {"null", cmd_null},
-    {"otim", cmd_otim},
-    {"post", cmd_post},
-    {"quit", cmd_quit},
-    {"random", cmd_random},
-    {"rejected", cmd_rejected},
-    {"show", cmd_show},
-    {"st", cmd_st},
-    {"switch", cmd_switch},
-    {"time", cmd_time},
-    {"undo", cmd_undo},
-    {"usage", cmd_usage},
-    {"variant", cmd_variant},
-    {"white", cmd_white},
-    {"xboard", cmd_xboard},
-    {nullptr, nullptr},
-};
+namespace {
+
+// The command words sort in the table's order, so the groups' rows are
+// joined by sorting them; a word given twice fails to build.
+template <std::size_t... N>
+constexpr auto JoinCommandRows(const CommandEntry (&... groups)[N]) {
+    std::array<CommandEntry, (N + ...) + 1> table{};
+    std::size_t n = 0;
+    ((std::copy(std::begin(groups), std::end(groups), table.begin() + n), n += N), ...);
+    auto word = [](const CommandEntry& e) { return std::string_view(e.word); };
+    std::sort(table.begin(), table.begin() + n,
+              [&](const auto& a, const auto& b) { return word(a) < word(b); });
+    table[n] = {nullptr, nullptr};
+    return table;
+}
+
+constexpr auto kCommandTable = JoinCommandRows(kGameCommandRows, kInfoCommandRows, kRecordCommandRows);
+
+constexpr bool WordsAreUnique() {
+    for (std::size_t i = 1; kCommandTable[i].word; ++i)
+        if (std::string_view(kCommandTable[i - 1].word) == kCommandTable[i].word) return false;
+    return true;
+}
+static_assert(WordsAreUnique(), "a command word is given twice");
+static_assert(std::string_view(kCommandTable[0].word) == "?");
+
+}  // namespace
+
+const CommandEntry* const commands = kCommandTable.data();
 
 namespace {
 
@@ -110,7 +106,7 @@ int parse_input() {
     }
     // Past this the game history has no room left for the search above it.
     if (GameCnt >= GAME_PLAY_LIMIT) {
-        xboard_printf("Illegal move (game record is full): %s", token[0]);
+        xboard_printf("%s%s", RECORD_FULL_REFUSAL, token[0]);
         return 1;
     }
     SANMove(leaf->move, 1);

@@ -30,12 +30,19 @@ int tokeneq(const char* text, const char* word);
 // played, 1 when the line was neither ("Illegal move %s").
 int parse_input();
 
-// A command word and its handler; commands[] ends with a null word.
+// The start of the refusal of a move once the game record is full; the
+// move text follows.
+extern const char RECORD_FULL_REFUSAL[];
+
+// A command word and its handler. Each group of words keeps its rows in
+// its own header, next to the handlers' declarations; commands.cpp joins
+// the groups into one table in word order.
 struct CommandEntry {
     const char* word;
     void (*handler)();
 };
-extern const CommandEntry commands[];
+// The joined table, ended by a row with a null word.
+extern const CommandEntry* const commands;
 
 // Time control and ratings, set by the commands and read by the search.
 extern int TCMove;          // moves per time control
@@ -49,47 +56,6 @@ extern int opprating;
 // The whole flags word saved when analyze mode starts.
 extern unsigned int preanalyze_flags;
 
-// Mode switches.
-void cmd_force();
-void cmd_manual();
-void cmd_post();
-void cmd_nopost();
-void cmd_hard();
-void cmd_easy();
-void cmd_quit();
-void cmd_activate();
-void cmd_xboard();
-void cmd_null();
-void cmd_hash();
-void cmd_analyze();
-void cmd_exit();
-
-// Game control. cmd_new, cmd_go and cmd_undo are also called directly by
-// the handheld interface.
-void cmd_new();
-void cmd_go();
-void cmd_white();
-void cmd_black();
-void cmd_switch();
-void cmd_undo();
-
-// Time and depth.
-void cmd_level();
-void cmd_st();
-void cmd_time();
-void cmd_depth();
-void cmd_hashsize();
-
-// Accepted and ignored.
-void cmd_movenow();
-void cmd_accepted();
-void cmd_computer();
-void cmd_draw();
-void cmd_otim();
-void cmd_random();
-void cmd_rejected();
-void cmd_usage();
-void cmd_variant();
-
-// Diagnostic displays ("show board", "show moves", ...).
-void cmd_show();
+// The handlers, by group, each with its rows of the table.
+#include "engine/commands/game_commands.h"
+#include "engine/commands/info_commands.h"

@@ -8,10 +8,12 @@
 #include "engine/board/hash.h"
 #include "engine/board/init.h"
 #include "engine/commands/args.h"
-#include "engine/commands/commands.h"
+#include "engine/commands/game_commands.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/makemove.h"
+#include "engine/records/pgn.h"
 #include "engine/search/hashtable.h"
+#include "engine/search/iterate.h"
 
 int TCMove;
 float TCTime;
@@ -24,6 +26,11 @@ int opprating;
 unsigned int preanalyze_flags;
 
 namespace {
+
+// Bounds of the time and depth arguments; above them a value is cut down.
+constexpr int LEVEL_MAX_MOVES = 1000;
+constexpr float LEVEL_MAX_MINUTES = 100000.0f;  // about ten weeks
+constexpr int MAX_SECONDS_PER_MOVE = 86400;     // "st" and the increment
 
 void SetFlags(unsigned bits) { flags = flags | bits; }
 void ClearFlags(unsigned bits) { flags = flags & ~bits; }
@@ -122,16 +129,23 @@ void cmd_switch() {
     std::printf("%s to move\n", SideName(board.sideToMove));
 }
 
+void UnmakeLastMove() {
+    // "switch" may have passed the turn since, so the mover is the owner of
+    // the man on the move's destination, not the side not to move; taking
+    // the move back as the other side's would corrupt the board.
+    const int mover = (board.bySide[SIDE_WHITE] & BitPosArray[TOSQ(Game[GameCnt].move)])
+                          ? SIDE_WHITE
+                          : SIDE_BLACK;
+    DropMoveComment(GameCnt);
+    UnmakeMove(mover ^ 1, &Game[GameCnt].move);
+}
+
 void cmd_undo() {
     if (GameCnt < 0) {
         xboard_printf("No moves to undo !");
         return;
     }
-    // "switch" may have passed the turn since, so the mover is the owner of
-    // the man on the move's destination, not the side not to move; taking
-    // the move back as the other side's would corrupt the board.
-    const int mover = (board.bySide[SIDE_WHITE] & BitPosArray[TOSQ(Game[GameCnt].move)]) ? SIDE_WHITE : SIDE_BLACK;
-    UnmakeMove(mover ^ 1, &Game[GameCnt].move);
+    UnmakeLastMove();
     int s = board.sideToMove;
     // A huge "level" move count must not overflow.
     if (MoveLimit[s] < INT_MAX) MoveLimit[s] += 1;
@@ -139,25 +153,31 @@ void cmd_undo() {
 }
 
 void cmd_level() {
-    SearchDepth = 0;
     // "%d %f %d": a field that is missing keeps its value, and so do the
     // ones after it.
     const char* p = token[1];
-    int moves = 0, inc = 0;
-    float minutes = 0.0f;
-    if (ReadInt(p, &moves, &p)) {
-        TCMove = moves;
-        if (ReadFloat(p, &minutes, &p)) {
-            // xboard writes the base time as MINUTES:SECONDS.
-            if (*p == ':' && p[1] >= '0' && p[1] <= '9') {
-                int seconds = 0;
-                ReadInt(p + 1, &seconds, &p);
-                minutes += static_cast<float>(seconds) / 60.0f;
-            }
-            TCTime = minutes;
-            if (ReadInt(p, &inc, &p)) TCinc = inc;
+    int moves = TCMove, inc = TCinc;
+    float minutes = TCTime;
+    if (ReadInt(p, &moves, &p) && ReadFloat(p, &minutes, &p)) {
+        // xboard writes the base time as MINUTES:SECONDS.
+        if (*p == ':' && p[1] >= '0' && p[1] <= '9') {
+            int seconds = 0;
+            ReadInt(p + 1, &seconds, &p);
+            minutes += static_cast<float>(seconds < 0 ? 0 : seconds > 59 ? 59 : seconds) / 60.0f;
         }
+        ReadInt(p, &inc, &p);
     }
+    // A negative count, time or increment has no meaning: refused, the
+    // control unchanged.
+    if (moves < 0 || minutes < 0.0f || inc < 0) {
+        std::printf("Error (negative value): level %s\n", token[1]);
+        return;
+    }
+    // Huge values are cut to bounds that keep every budget finite.
+    TCMove = moves > LEVEL_MAX_MOVES ? LEVEL_MAX_MOVES : moves;
+    TCTime = minutes > LEVEL_MAX_MINUTES ? LEVEL_MAX_MINUTES : minutes;
+    TCinc = inc > MAX_SECONDS_PER_MOVE ? MAX_SECONDS_PER_MOVE : inc;
+    SearchDepth = 0;
     if (TCMove == 0) {
         TCMove = 35;
         std::printf("TCMove = %d\n", TCMove);
@@ -168,16 +188,19 @@ void cmd_level() {
     SetFlags(FLAG_TIME_CONTROL);
     if (TCTime == 0.0f) {
         SearchTime = 0.5f * static_cast<float>(TCinc);
+        // The budget divides by the moves left, which an increment-only
+        // control never set.
+        for (int& left : MoveLimit)
+            if (left <= 0) left = TCMove;
         std::printf("Fischer increment of %d seconds\n", TCinc);
         return;
     }
     int played = (GameCnt + 1) / 2;
-    long long left = static_cast<long long>(TCMove) - played;
+    int left = TCMove - played;
     // Past the first control the game is in a later period of the same
     // control; a count of 0 or below would wreck the time budget.
-    if (TCMove > 0 && left <= 0) left = TCMove - played % TCMove;
-    if (left < INT_MIN) left = INT_MIN;
-    MoveLimit[SIDE_WHITE] = MoveLimit[SIDE_BLACK] = static_cast<int>(left);
+    if (left <= 0) left = TCMove - played % TCMove;
+    MoveLimit[SIDE_WHITE] = MoveLimit[SIDE_BLACK] = left;
     TimeLimit[SIDE_WHITE] = TimeLimit[SIDE_BLACK] = 60.0f * TCTime;
     if (!(flags & FLAG_XBOARD)) {
         std::printf("Time Control: %d moves in %.2f secs\n", MoveLimit[SIDE_WHITE],
@@ -187,7 +210,13 @@ void cmd_level() {
 }
 
 void cmd_st() {
-    ReadInt(token[1], &TCinc);
+    int seconds = TCinc;
+    ReadInt(token[1], &seconds);
+    if (seconds < 0) {
+        std::printf("Error (negative value): st %s\n", token[1]);
+        return;
+    }
+    TCinc = seconds > MAX_SECONDS_PER_MOVE ? MAX_SECONDS_PER_MOVE : seconds;
     suddendeath = 0;
     SearchTime = 0.9f * static_cast<float>(TCinc);
     ClearFlags(FLAG_TIME_CONTROL);
@@ -196,13 +225,15 @@ void cmd_st() {
 void cmd_time() {
     int centiseconds = 0;
     ReadInt(token[1], &centiseconds);
+    // A GUI sends a negative time once a flag has fallen: no time left.
+    if (centiseconds < 0) centiseconds = 0;
     TimeLimit[board.sideToMove ^ 1] = static_cast<float>(centiseconds) / 100.0f;
 }
 
 void cmd_depth() {
     int depth = 0;
     ReadInt(token[1], &depth);
-    SearchDepth = depth;
+    SearchDepth = depth < 0 ? 0 : depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH : depth;
     std::printf("Search to a depth of %d\n", SearchDepth);
 }
 
@@ -220,8 +251,10 @@ void cmd_hashsize() {
         return;
     }
     if (n > HASH_MAX_ENTRIES)
-        std::printf("Hashsize %lld is above the largest table, %d slots (%d MB for both sides); using that\n", n,
-                    HASH_MAX_ENTRIES, static_cast<int>(HASH_MAX_ENTRIES * 2 * sizeof(HashSlot) >> 20));
+        std::printf(
+            "Hashsize %lld is above the largest table, %d slots (%d MB for both sides); using "
+            "that\n",
+            n, HASH_MAX_ENTRIES, static_cast<int>(HASH_MAX_ENTRIES * 2 * sizeof(HashSlot) >> 20));
     CalcHashSize(static_cast<int>(n));
     InitHashTable();
     // Fresh tables hold garbage until cleared; the next search must not

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "engine/board/board.h"
-#include "engine/commands/commands.h"
+#include "engine/commands/info_commands.h"
 #include "engine/eval/endgame.h"
 #include "engine/eval/eval.h"
 #include "engine/movegen/attacks.h"
@@ -34,40 +34,57 @@ void ShowEval() {
         const int k = ScoreK(c);
         const int dev = ScoreDev(c);
         printf("%s:  Mat:%4d/%4d  P:%d  N:%d  B:%d  R:%d  Q:%d  K:%d  Dev:%d  h:%d x:%d\n",
-               c == SIDE_WHITE ? "White" : "Black", board.pieceMaterial[c], board.material[c], pawnScore[c], n, b, r,
-               q, k, dev, hunged[c], ExchCnt[c]);
+               c == SIDE_WHITE ? "White" : "Black", board.pieceMaterial[c], board.material[c],
+               pawnScore[c], n, b, r, q, k, dev, hunged[c], ExchCnt[c]);
     }
     printf("Phase: %d\t", phase);
     const int score = EvaluateDraw() ? 0 : Evaluate(-32767, 32767);
     printf("score = %d\n\n", score);
 }
 
+void ShowRating() {
+    printf("My rating = %d\n", myrating);
+    printf("Opponent rating = %d\n", opprating);
+}
+
+void ShowMoves() { ShowGenerated(GenMoves, false); }
+void ShowEscapes() { ShowGenerated(GenCheckEscapes, false); }
+void ShowNonCaptures() { ShowGenerated(GenNonCaptures, true); }
+void ShowCaptures() { ShowGenerated(GenCaptures, true); }
+
+void ShowPins() {
+    GenAtaks();
+    FindPins(&pinned);
+    ShowBitBoard(pinned);
+}
+
+struct ShowEntry {
+    const char* word;
+    void (*show)();
+};
+
+// Matched in this order, whole words as commands are.
+constexpr ShowEntry kShows[] = {
+    {"board", ShowBoard},      {"rating", ShowRating},  {"time", ShowTime},
+    {"moves", ShowMoves},      {"escape", ShowEscapes}, {"noncapture", ShowNonCaptures},
+    {"capture", ShowCaptures}, {"eval", ShowEval},      {"score", ShowEval},
+    {"game", ShowGame},        {"pin", ShowPins},
+};
+
 }  // namespace
 
 void cmd_show() {
-    const char* sub = token[1];
-    if (tokeneq(sub, "board")) {
-        ShowBoard();
-    } else if (tokeneq(sub, "rating")) {
-        printf("My rating = %d\n", myrating);
-        printf("Opponent rating = %d\n", opprating);
-    } else if (tokeneq(sub, "time")) {
-        ShowTime();
-    } else if (tokeneq(sub, "moves")) {
-        ShowGenerated(GenMoves, false);
-    } else if (tokeneq(sub, "escape")) {
-        ShowGenerated(GenCheckEscapes, false);
-    } else if (tokeneq(sub, "noncapture")) {
-        ShowGenerated(GenNonCaptures, true);
-    } else if (tokeneq(sub, "capture")) {
-        ShowGenerated(GenCaptures, true);
-    } else if (tokeneq(sub, "eval") || tokeneq(sub, "score")) {
-        ShowEval();
-    } else if (tokeneq(sub, "game")) {
-        ShowGame();
-    } else if (tokeneq(sub, "pin")) {
-        GenAtaks();
-        FindPins(&pinned);
-        ShowBitBoard(pinned);
+    for (const ShowEntry& e : kShows) {
+        if (tokeneq(token[1], e.word)) {
+            e.show();
+            return;
+        }
     }
+    // The sub-word alone, not the rest of the line.
+    const char* sub = token[1];
+    int length = 0;
+    while (sub[length] && sub[length] != ' ' && sub[length] != '\t') ++length;
+    printf("Unknown show option \"%.*s\"; one of:", length, sub);
+    for (const ShowEntry& e : kShows) printf(" %s", e.word);
+    printf("\n");
 }

@@ -183,10 +183,13 @@ TEST_F(Init, UpdatesRebuildDerivedFields) {
 TEST_F(Init, InterruptSetsTimeUp) {
     flags = flags & ~FLAG_TIME_UP;
     std::raise(SIGINT);
+    EXPECT_EQ(FoldStopSignal(), 1);
     EXPECT_TRUE(flags & FLAG_TIME_UP);
     // It stays installed for the next interrupt.
     flags = flags & ~FLAG_TIME_UP;
     std::raise(SIGINT);
+    EXPECT_EQ(FoldStopSignal(), 1);
     EXPECT_TRUE(flags & FLAG_TIME_UP);
+    EXPECT_EQ(FoldStopSignal(), 0);
     flags = flags & ~FLAG_TIME_UP;
 }

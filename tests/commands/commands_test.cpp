@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/board/hash.h"
 #include "engine/commands/commands.h"
 #include "engine/commands/console.h"
+#include "engine/search/engine_turn.h"
 #include "tests/records/engine_fixture.h"
 
 namespace {
@@ -50,12 +53,13 @@ TEST_F(Commands, WordMatchingIsWholeWordAndCaseSensitive) {
         int match;
     };
     const Case cases[] = {
-        {"go", "go", 1},     {"go now", "go", 1}, {"go\tnow", "go", 1}, {"gonow", "go", 0},
-        {"g", "go", 0},      {"", "go", 0},       {"Go", "go", 0},      {"go", "go now", 1},
-        {"go", "gone", 0},   {"new", "new", 1},   {"?", "?", 1},        {"hash", "hashsize", 0},
+        {"go", "go", 1},         {"go now", "go", 1}, {"go\tnow", "go", 1}, {"gonow", "go", 0},
+        {"g", "go", 0},          {"", "go", 0},       {"Go", "go", 0},      {"go", "go now", 1},
+        {"go", "gone", 0},       {"new", "new", 1},   {"?", "?", 1},        {"hash", "hashsize", 0},
         {"hashsize", "hash", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(tokeneq(c.text, c.word), c.match) << c.text << " / " << c.word;
+    for (const Case& c : cases)
+        EXPECT_EQ(tokeneq(c.text, c.word), c.match) << c.text << " / " << c.word;
 }
 
 TEST_F(Commands, TokensRunToTheEndOfTheTrimmedLine) {
@@ -107,6 +111,89 @@ TEST_F(Commands, FullGameRecordRefusesMoreMoves) {
     EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
 }
 
+TEST_F(Commands, TheEnginesMoveMeetsTheSameRecordLimit) {
+    SearchDepth = 1;
+    flags = (flags | FLAG_ENGINE_TURN) & ~FLAG_FORCE;
+    GameCnt = GAME_PLAY_LIMIT;
+    EXPECT_EQ(PlayComputerMove(), 0);
+    EXPECT_STREQ(xboard_buffer, GAME_RECORD_FULL);
+    EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
+    EXPECT_TRUE(flags & FLAG_GAME_ENDED);
+    EXPECT_FALSE(flags & FLAG_ENGINE_TURN);
+    // One short of the limit the engine moves, and then no more.
+    NewPosition();
+    GameCnt = GAME_PLAY_LIMIT - 1;
+    flags = flags | FLAG_ENGINE_TURN;
+    EXPECT_EQ(PlayComputerMove(), 1);
+    EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
+    EXPECT_EQ(RealGameCnt, GAME_PLAY_LIMIT);
+    EXPECT_FALSE(EngineToMove());
+}
+
+TEST_F(Commands, RemoveAndSetboard) {
+    // "remove" saves the game to game.log: keep it out of the source tree.
+    const std::filesystem::path home = std::filesystem::current_path();
+    char dir[] = "/tmp/zarnik-remove-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::filesystem::current_path(dir);
+    struct Back {
+        std::filesystem::path home, dir;
+        ~Back() {
+            std::filesystem::current_path(home);
+            std::filesystem::remove_all(dir);
+        }
+    } back{home, dir};
+    // One half-move played: remove takes back that one and shows nothing.
+    Line("e2e4");
+    EXPECT_EQ(Printed("remove"), "");
+    EXPECT_EQ(GameCnt, -1);
+    EXPECT_EQ(cboard[12], PIECE_PAWN);
+    EXPECT_EQ(Printed("remove"), "No moves to undo! \n");
+    Line("e2e4");
+    Line("e7e5");
+    flags = flags | FLAG_GAME_ENDED;
+    Line("remove");
+    EXPECT_EQ(GameCnt, -1);
+    EXPECT_FALSE(flags & FLAG_GAME_ENDED);
+
+    // A refused position keeps the game that was on the board.
+    Line("d2d4");
+    const char* bad[] = {"", "8/8/8/8/8/8/8/8 w - - 0 1", "4k3/8/8/8/8/8/8/4K2R w Q - 0 1",
+                         "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",
+                         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -"};
+    for (const char* fen : bad) {
+        EXPECT_EQ(Printed((std::string("setboard ") + fen).c_str()),
+                  "tellusererror Illegal position\n")
+            << fen;
+        EXPECT_EQ(GameCnt, 0) << fen;
+        EXPECT_EQ(cboard[27], PIECE_PAWN) << fen;
+    }
+    Line("xboard off");
+    EXPECT_EQ(Printed("setboard 8/8 w"), "Illegal position: 8/8 w\n");
+    Line("setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    EXPECT_EQ(GameCnt, -1);
+    EXPECT_EQ(cboard[7], PIECE_ROOK);
+}
+
+TEST_F(Commands, ProtocolReplies) {
+    EXPECT_EQ(Printed("ping 42"), "pong 42\n");
+    EXPECT_EQ(
+        Printed("protover 2").rfind("feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 ", 0), 0u);
+    Line("version");
+    EXPECT_STREQ(xboard_buffer, "Chess");
+    Line("xboard off");
+    EXPECT_EQ(Printed("protover 2"), "");
+    // A hint is the first move of the list last generated, once it is legal.
+    Line("e2e5");
+    EXPECT_EQ(Printed("hint").rfind("Hint: ", 0), 0u);
+    Line("result 1-0");
+    EXPECT_EQ(Printed("hint"), "The game is over.\n");
+    Line("new");
+    Line("setboard 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    Line("e2e5");  // the stalemated side's list is empty
+    EXPECT_EQ(Printed("hint"), "No hint available at this time\n");
+}
+
 TEST_F(Commands, ModeSwitches) {
     struct Case {
         const char* line;
@@ -135,8 +222,8 @@ TEST_F(Commands, ModeSwitches) {
         EXPECT_EQ(flags & c.set, c.set) << c.line;
         EXPECT_EQ(flags & c.cleared, 0u) << c.line;
     }
-    const char* ignored[] = {"?", "accepted", "computer", "draw", "otim 100", "random", "rejected", "usage",
-                             "variant normal"};
+    const char* ignored[] = {"?",      "accepted", "computer", "draw",          "otim 100",
+                             "random", "rejected", "usage",    "variant normal"};
     for (const char* line : ignored) {
         unsigned before = flags;
         EXPECT_EQ(Line(line), 0) << line;
@@ -282,7 +369,8 @@ TEST_F(Commands, UndoTakesBackOneHalfMoveAndGivesTheEnginesTimeBack) {
 
 TEST_F(Commands, LevelSetsTheTimeControl) {
     flags = flags & ~FLAG_XBOARD;
-    EXPECT_EQ(Printed("level 40 5 0"), "Time Control: 40 moves in 300.00 secs\nFischer increment of 0 seconds\n");
+    EXPECT_EQ(Printed("level 40 5 0"),
+              "Time Control: 40 moves in 300.00 secs\nFischer increment of 0 seconds\n");
     EXPECT_EQ(MoveLimit[0], 40);
     EXPECT_EQ(MoveLimit[1], 40);
     EXPECT_FLOAT_EQ(TimeLimit[0], 300.0f);
@@ -290,7 +378,9 @@ TEST_F(Commands, LevelSetsTheTimeControl) {
     EXPECT_TRUE(flags & FLAG_TIME_CONTROL);
 
     SearchDepth = 6;
-    EXPECT_EQ(Printed("level 0 2 12"), "TCMove = 35\nTime Control: 35 moves in 120.00 secs\nFischer increment of 12 seconds\n");
+    EXPECT_EQ(
+        Printed("level 0 2 12"),
+        "TCMove = 35\nTime Control: 35 moves in 120.00 secs\nFischer increment of 12 seconds\n");
     EXPECT_EQ(SearchDepth, 0);
     EXPECT_EQ(suddendeath, 1);
 
@@ -326,16 +416,43 @@ TEST_F(Commands, LevelCountsTheMovesAlreadyPlayed) {
 
 // Move counts at the ends of the int range neither wrap in "level" nor in
 // "undo" (the sanitizer build catches a signed overflow).
-TEST_F(Commands, ExtremeMoveCountsDoNotOverflow) {
-    Line("level 99999999999 5 0");
-    EXPECT_EQ(MoveLimit[SIDE_WHITE], INT_MAX);
+TEST_F(Commands, OutOfRangeTimesAreRefusedOrCutToBounds) {
+    // Negative controls are refused and change nothing; huge ones are cut
+    // to bounds that keep every budget finite and positive.
+    Line("level 40 5 0");
+    const std::string refused[] = {"level -5 5 0", "level -2147483648 1 1", "level 40 -1 0",
+                                   "level 40 5 -3"};
+    for (const std::string& line : refused) {
+        EXPECT_EQ(Printed(line.c_str()), "Error (negative value): " + line + "\n");
+        EXPECT_EQ(MoveLimit[SIDE_WHITE], 40) << line;
+        EXPECT_FLOAT_EQ(TimeLimit[SIDE_WHITE], 300.0f) << line;
+    }
+    Line("level 2147483647 3.4e38 2147483647");
+    EXPECT_EQ(MoveLimit[SIDE_WHITE], 1000);
+    EXPECT_TRUE(std::isfinite(TimeLimit[SIDE_WHITE]));
+    EXPECT_FLOAT_EQ(TimeLimit[SIDE_WHITE], 6.0e6f);
+    EXPECT_EQ(TCinc, 86400);
     Line("e2e4");
     Line("undo");
-    EXPECT_EQ(MoveLimit[SIDE_WHITE], INT_MAX);
-    Line("e2e4");
-    Line("e7e5");
-    Line("level -99999999999 5 0");
-    EXPECT_EQ(MoveLimit[SIDE_BLACK], INT_MIN);
+    EXPECT_EQ(MoveLimit[SIDE_WHITE], 1001);
+
+    // An increment-only control gives the moves left a count to divide by.
+    MoveLimit[SIDE_WHITE] = MoveLimit[SIDE_BLACK] = 0;
+    Line("level 0 0 10");
+    EXPECT_EQ(MoveLimit[SIDE_WHITE], 35);
+    EXPECT_FLOAT_EQ(SearchTime, 5.0f);
+
+    TCinc = 4;
+    EXPECT_EQ(Printed("st -1"), "Error (negative value): st -1\n");
+    EXPECT_EQ(TCinc, 4);
+    Line("st 99999999999");
+    EXPECT_EQ(TCinc, 86400);
+    Line("st 0");
+    EXPECT_FLOAT_EQ(SearchTime, 0.0f);
+
+    // xboard sends a negative time once a flag has fallen.
+    Line("time -500");
+    EXPECT_FLOAT_EQ(TimeLimit[SIDE_BLACK], 0.0f);
 }
 
 TEST_F(Commands, NumericArguments) {
@@ -343,7 +460,9 @@ TEST_F(Commands, NumericArguments) {
         const char* line;
         int depth;
     };
-    const Case depths[] = {{"depth 7", 7}, {"depth", 0}, {"depth abc", 0}, {"depth 5x", 5}, {"depth 99999999999", 2147483647}};
+    const Case depths[] = {
+        {"depth 7", 7},   {"depth", 0},     {"depth abc", 0},          {"depth 5x", 5},
+        {"depth 60", 60}, {"depth 61", 60}, {"depth 99999999999", 60}, {"depth -2147483648", 0}};
     for (const Case& c : depths) {
         SearchDepth = 3;
         std::string out = Printed(c.line);
@@ -370,15 +489,46 @@ TEST_F(Commands, NumericArguments) {
 
 TEST_F(Commands, HashsizeTakesOnlyAPlainNumberInRange) {
     EXPECT_EQ(Printed("hashsize"), "Current HashSize is 1024 slots\n");
-    const char* bad[] = {"hashsize abc", "hashsize -5", "hashsize 12abc", "hashsize 99999999999", "hashsize 1 2",
-                         "hashsize 0x100"};
-    for (const char* line : bad) EXPECT_EQ(Printed(line), "Hashsize out of Range or Invalid\n") << line;
+    const char* bad[] = {"hashsize abc",         "hashsize -5",  "hashsize 12abc",
+                         "hashsize 99999999999", "hashsize 1 2", "hashsize 0x100"};
+    for (const char* line : bad)
+        EXPECT_EQ(Printed(line), "Hashsize out of Range or Invalid\n") << line;
     EXPECT_EQ(HashSize, 1024);
     EXPECT_EQ(Printed("hashsize 5000"), "");
     EXPECT_EQ(HashSize, 4096);
     EXPECT_EQ(Printed("hashsize"), "Current HashSize is 4096 slots\n");
     Line("hashsize 0");
     EXPECT_EQ(HashSize, 1024);
+}
+
+TEST_F(Commands, TableHoldsEachWordOnceInTableOrder) {
+    // The table's order, which the joined groups must keep as words come.
+    const char* order[] = {
+        "?",        "accepted", "activate", "analyze", "bk",       "black",   "book",    "computer",
+        "depth",    "draw",     "easy",     "edit",    "epd",      "epdload", "epdsave", "exit",
+        "force",    "go",       "hard",     "hash",    "hashsize", "help",    "hint",    "level",
+        "list",     "load",     "manual",   "name",    "new",      "nopost",  "null",    "otim",
+        "pgnload",  "pgnsave",  "ping",     "post",    "protover", "quit",    "random",  "rating",
+        "rejected", "remove",   "result",   "save",    "setboard", "show",    "solve",   "solveepd",
+        "st",       "switch",   "test",     "time",    "undo",     "usage",   "variant", "version",
+        "white",    "xboard"};
+    size_t next = 0;
+    for (const CommandEntry* c = commands; c->word; ++c) {
+        while (next < std::size(order) && std::strcmp(order[next], c->word) != 0) ++next;
+        ASSERT_LT(next, std::size(order))
+            << c->word << " is not a word of the table, or out of order";
+        EXPECT_NE(c->handler, nullptr) << c->word;
+        ++next;
+    }
+}
+
+TEST_F(Commands, ShowReportsAnUnknownSubWord) {
+    EXPECT_EQ(Printed("show rating"), "My rating = 0\nOpponent rating = 0\n");
+    const std::string known =
+        "one of: board rating time moves escape noncapture capture eval score game pin\n";
+    EXPECT_EQ(Printed("show nonsense here"), "Unknown show option \"nonsense\"; " + known);
+    EXPECT_EQ(Printed("show"), "Unknown show option \"\"; " + known);
+    EXPECT_EQ(Printed("show boardx"), "Unknown show option \"boardx\"; " + known);
 }
 
 TEST_F(Commands, MessagesReachTheSinkAsTheyAreMade) {
@@ -407,7 +557,11 @@ TEST_F(Commands, ProtocolLines) {
         {true, "My move is e2e4", "move e2e4"},
         {true, "Illegal move e2e5", "Illegal move: e2e5"},
         {true, "Illegal move ", "Illegal move: "},
-        {true, "Illegal move (game record is full): e2e4", "Illegal move (game record is full): e2e4"},
+        {true, "Illegal move (game record is full): e2e4",
+         "Illegal move (game record is full): e2e4"},
+        // Only the full-record refusal has a reason; a typed "(e4" is a move text.
+        {true, "Illegal move (e4", "Illegal move: (e4"},
+        {true, "Game record is full", "1/2-1/2 {Game record is full}"},
         {true, "Stalemate", "1/2-1/2 {Stalemate}"},
         {true, "Draw", "1/2-1/2 {Draw}"},
         {true, "  1. e2e4", "  1. e2e4"},
@@ -452,11 +606,13 @@ TEST_F(Commands, CommandLinesAreReadWhole) {
         int column;
     };
     const Want want[] = {
-        {LINE_OK, "e2e4", 0},        {LINE_OK, "", 0},           {LINE_OK, "new", 0},
-        {LINE_OK, std::string(127, 'a'), 0},                     {LINE_TOO_LONG, "", 0},
-        {LINE_TOO_LONG, "", 0},      {LINE_BAD_BYTE, "", 3},     {LINE_BAD_BYTE, "", 2},
-        {LINE_BAD_BYTE, "", 4},      {LINE_BAD_BYTE, "", 2},     {LINE_OK, "\tgo\t", 0},
-        {LINE_OK, "last", 0},        {LINE_END, "", 0},          {LINE_END, "", 0},
+        {LINE_OK, "e2e4", 0},   {LINE_OK, "", 0},
+        {LINE_OK, "new", 0},    {LINE_OK, std::string(127, 'a'), 0},
+        {LINE_TOO_LONG, "", 0}, {LINE_TOO_LONG, "", 0},
+        {LINE_BAD_BYTE, "", 3}, {LINE_BAD_BYTE, "", 2},
+        {LINE_BAD_BYTE, "", 4}, {LINE_BAD_BYTE, "", 2},
+        {LINE_OK, "\tgo\t", 0}, {LINE_OK, "last", 0},
+        {LINE_END, "", 0},      {LINE_END, "", 0},
     };
     char buf[128];
     for (const Want& w : want) {

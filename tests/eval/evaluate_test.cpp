@@ -293,9 +293,8 @@ TEST(Show, EvalOfBareKings) {
 
 TEST(Show, SubWords) {
     Position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
-    EXPECT_EQ(Show(""), "");
-    EXPECT_EQ(Show("nonsense"), "");
-    EXPECT_EQ(Show("evaluation"), "");  // whole words only
+    // An unknown sub-word is reported (issue 9 item 5); whole words only.
+    EXPECT_EQ(Show("evaluation").rfind("Unknown show option \"evaluation\"", 0), 0u);
     EXPECT_EQ(Show("time"), "");
 
     myrating = 2100;

@@ -374,7 +374,9 @@ TEST_F(EpdFile, ANulByteSpoilsOnlyItsOwnLine) {
 // An input without any line feed ends: the skipping of an over-long line is
 // bounded.
 TEST_F(EpdFile, AnInputWithoutLineFeedsEnds) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The threadsafe child runs the program again, which needs a host that runs
+    // it directly; under an emulator (the ARM build) the child is forked.
+    GTEST_FLAG_SET(death_test_style, *ZARNIK_PROGRAM_RUNNER ? "fast" : "threadsafe");
     EXPECT_EXIT(
         {
             alarm(20);

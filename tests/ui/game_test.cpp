@@ -42,9 +42,9 @@ bool row_has(const PngImage& png, int x0, int x1, int y, Rgb want) {
     return false;
 }
 
-PngImage load(const RunFolder& f, const std::string& name) {
+PngImage load(const RunFolder& f, const std::string& file_name) {
     PngImage png;
-    EXPECT_TRUE(read_png(f / name, &png)) << name;
+    EXPECT_TRUE(read_png(f / file_name, &png)) << file_name;
     return png;
 }
 
@@ -80,7 +80,7 @@ TEST(Game, StartsOnTheMenuAndGoesBackToTheGame) {
     EXPECT_TRUE(row_has(menu, 10, 40, 215, RED)) << "Exit";
     for (int y : {15, 25, 35, 45, 55, 65, 75, 85, 95, 105, 145, 155, 165, 175, 195})
         EXPECT_TRUE(row_has(menu, 10, 60, y, GREY)) << "row " << y;
-    EXPECT_TRUE(row_has(menu, 130, 200, 15, GREY)) << "file name value";
+    EXPECT_TRUE(row_has(menu, 130, 200, 15, GREY)) << "file file_name value";
 
     const PngImage b = load(f, "board.png");
     // Square colours: the top-left square is light, and squares alternate.
@@ -368,7 +368,7 @@ TEST(Game, MenuStepsAndLeavingWithOrWithoutTheChanges) {
 TEST(Game, FileRequesterFoldersAndDeleting) {
     RunFolder f;
     mkdir((f / "save/sub").c_str(), 0700);
-    for (const char* name : {"save/sub/g.pgn", "save/b.pgn", "save/A.pgn", "save/.hidden"}) f.write(name, "x");
+    for (const char* file_name : {"save/sub/g.pgn", "save/b.pgn", "save/A.pgn", "save/.hidden"}) f.write(file_name, "x");
     Script s;
     s.start().taps(CTRL_UP, 2).tap(CTRL_X).wait(200).dump("root.txt");  // "Load game"
     s.tap(CTRL_DOWN).tap(CTRL_X).wait(150).dump("sub.txt");               // into sub/

@@ -52,14 +52,14 @@ Script& Script::wait(int ms) {
     return *this;
 }
 
-Script& Script::shot(const std::string& name) {
-    steps_.push_back({ScriptStep::SHOT, pending_ms_, 0, name});
+Script& Script::shot(const std::string& file_name) {
+    steps_.push_back({ScriptStep::SHOT, pending_ms_, 0, file_name});
     pending_ms_ = 0;
     return *this;
 }
 
-Script& Script::dump(const std::string& name) {
-    steps_.push_back({ScriptStep::DUMP, pending_ms_, 0, name});
+Script& Script::dump(const std::string& file_name) {
+    steps_.push_back({ScriptStep::DUMP, pending_ms_, 0, file_name});
     pending_ms_ = 0;
     return *this;
 }
@@ -148,8 +148,8 @@ void scripted_poll() {
         switch (s.kind) {
             case ScriptStep::PRESS: push_buttons(s.buttons, true); break;
             case ScriptStep::RELEASE: push_buttons(s.buttons, false); break;
-            case ScriptStep::SHOT: psp_sdl_save_png(s.name.c_str()); break;
-            case ScriptStep::DUMP: write_dump(s.name); break;
+            case ScriptStep::SHOT: psp_sdl_save_png(s.file_name.c_str()); break;
+            case ScriptStep::DUMP: write_dump(s.file_name); break;
         }
     }
 }
@@ -181,12 +181,12 @@ RunFolder::~RunFolder() {
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path_.c_str());
 }
 
-void RunFolder::write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << text;
+void RunFolder::write(const std::string& file_name, const std::string& text) const {
+    std::ofstream(path_ + "/" + file_name, std::ios::binary) << text;
 }
 
-std::string RunFolder::read(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
+std::string RunFolder::read(const std::string& file_name) const {
+    std::ifstream in(path_ + "/" + file_name, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -202,7 +202,7 @@ int run_game(const Script& script, const RunFolder& folder, int timeout_s) {
         // Screens and dumps are named relative to the run folder.
         static std::vector<ScriptStep> steps = script.steps();
         for (ScriptStep& s : steps)
-            if (!s.name.empty()) s.name = folder.path() + "/" + s.name;
+            if (!s.file_name.empty()) s.file_name = folder.path() + "/" + s.file_name;
         script_steps = &steps;
         gp2x_ctrl_poll_hook = scripted_poll;
         char arg0[] = "zarnik-gp2x";
@@ -223,9 +223,9 @@ int run_game(const Script& script, const RunFolder& folder, int timeout_s) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::map<std::string, std::string> read_dump(const RunFolder& folder, const std::string& name) {
+std::map<std::string, std::string> read_dump(const RunFolder& folder, const std::string& file_name) {
     std::map<std::string, std::string> out;
-    std::istringstream in(folder.read(name));
+    std::istringstream in(folder.read(file_name));
     std::string line;
     while (std::getline(in, line)) {
         const auto eq = line.find('=');

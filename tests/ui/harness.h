@@ -13,7 +13,7 @@ struct ScriptStep {
     enum Kind { PRESS, RELEASE, SHOT, DUMP } kind;
     int after_ms;           // since the step before
     std::uint32_t buttons;  // CTRL_* bits for PRESS and RELEASE
-    std::string name;       // file under the run folder for SHOT and DUMP
+    std::string file_name;       // file under the run folder for SHOT and DUMP
 };
 
 class Script {
@@ -24,8 +24,8 @@ public:
     Script& press(std::uint32_t buttons, int after_ms = 0);
     Script& release(std::uint32_t buttons, int after_ms = 0);
     Script& wait(int ms);
-    Script& shot(const std::string& name);
-    Script& dump(const std::string& name);
+    Script& shot(const std::string& file_name);
+    Script& dump(const std::string& file_name);
     // The splash ends on START; the menu is then up.
     Script& start();
     // START + L + R.
@@ -47,9 +47,9 @@ public:
     RunFolder();
     ~RunFolder();
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& text) const;
-    std::string read(const std::string& name) const;
+    std::string operator/(const std::string& file_name) const { return path_ + "/" + file_name; }
+    void write(const std::string& file_name, const std::string& text) const;
+    std::string read(const std::string& file_name) const;
 
 private:
     std::string path_;
@@ -60,4 +60,4 @@ private:
 int run_game(const Script& script, const RunFolder& folder, int timeout_s = 60);
 
 // A dump file as key -> value lines.
-std::map<std::string, std::string> read_dump(const RunFolder& folder, const std::string& name);
+std::map<std::string, std::string> read_dump(const RunFolder& folder, const std::string& file_name);

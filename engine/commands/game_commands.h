@@ -1,0 +1,87 @@
+// The game and engine commands: mode switches, game control, time and
+// depth, and the words accepted and ignored. Adding a word: its handler
+// here and in game_commands.cpp, and its row below.
+#pragma once
+
+#include "engine/commands/commands.h"
+
+void cmd_force();
+void cmd_manual();
+void cmd_post();
+void cmd_nopost();
+void cmd_hard();
+void cmd_easy();
+void cmd_quit();
+void cmd_activate();
+void cmd_xboard();
+void cmd_null();
+void cmd_hash();
+void cmd_analyze();
+void cmd_exit();
+
+// cmd_new, cmd_go and cmd_undo are also called directly by the handheld
+// interface.
+void cmd_new();
+void cmd_go();
+void cmd_white();
+void cmd_black();
+void cmd_switch();
+void cmd_undo();
+
+// Takes back the last half-move of the record as its mover's (GameCnt >= 0).
+void UnmakeLastMove();
+
+void cmd_level();
+void cmd_st();
+void cmd_time();
+void cmd_depth();
+void cmd_hashsize();
+
+void cmd_movenow();
+void cmd_accepted();
+void cmd_computer();
+void cmd_draw();
+void cmd_otim();
+void cmd_random();
+void cmd_rejected();
+void cmd_usage();
+void cmd_variant();
+
+// One row a line, so a new word is one line.
+// clang-format off
+inline constexpr CommandEntry kGameCommandRows[] = {
+    {"force", cmd_force},
+    {"manual", cmd_manual},
+    {"post", cmd_post},
+    {"nopost", cmd_nopost},
+    {"hard", cmd_hard},
+    {"easy", cmd_easy},
+    {"quit", cmd_quit},
+    {"activate", cmd_activate},
+    {"xboard", cmd_xboard},
+    {"null", cmd_null},
+    {"hash", cmd_hash},
+    {"analyze", cmd_analyze},
+    {"exit", cmd_exit},
+    {"new", cmd_new},
+    {"go", cmd_go},
+    {"white", cmd_white},
+    {"black", cmd_black},
+    {"switch", cmd_switch},
+    {"undo", cmd_undo},
+    {"level", cmd_level},
+    {"st", cmd_st},
+    {"time", cmd_time},
+    {"depth", cmd_depth},
+    {"hashsize", cmd_hashsize},
+    {"?", cmd_movenow},
+    {"accepted", cmd_accepted},
+    {"computer", cmd_computer},
+    {"draw", cmd_draw},
+    {"otim", cmd_otim},
+    {"random", cmd_random},
+    {"rejected", cmd_rejected},
+    {"usage", cmd_usage},
+    {"variant", cmd_variant},
+};
+// clang-format on

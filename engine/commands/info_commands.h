@@ -1,0 +1,28 @@
+// The information, protocol and game-record commands. Adding a word: its
+// handler here and in info_commands.cpp (or show.cpp), and its row below.
+#pragma once
+
+#include "engine/commands/commands.h"
+
+void cmd_hint();
+void cmd_ping();
+void cmd_protover();
+void cmd_remove();
+void cmd_result();
+void cmd_setboard();
+void cmd_show();
+void cmd_version();
+
+// One row a line, so a new word is one line.
+// clang-format off
+inline constexpr CommandEntry kInfoCommandRows[] = {
+    {"hint", cmd_hint},
+    {"ping", cmd_ping},
+    {"protover", cmd_protover},
+    {"remove", cmd_remove},
+    {"result", cmd_result},
+    {"setboard", cmd_setboard},
+    {"show", cmd_show},
+    {"version", cmd_version},
+};
+// clang-format on

@@ -1,0 +1,213 @@
+#include "engine/search/sort.h"
+
+#include <cstring>
+
+#include "engine/board/tables.h"
+#include "engine/movegen/movegen.h"
+#include "engine/movegen/swap.h"
+#include "engine/records/notation.h"
+
+int Hashmv[MAXPLYDEPTH];
+int killer1[MAXPLYDEPTH];
+int killer2[MAXPLYDEPTH];
+int history[2][4096];
+std::int16_t pickphase[MAXPLYDEPTH];
+TreeLeaf* PickCursor[MAXPLYDEPTH];
+TreeLeaf* EvasionCursor[MAXPLYDEPTH];
+
+namespace {
+
+// +50 for a pawn move whose destination no enemy pawn can stop.
+inline int PassedPawnTerm(int s, int move) {
+    int to = TOSQ(move);
+    if (cboard[FROMSQ(move)] != PIECE_PAWN) return 0;
+    return (PassedPawnMask[s][to] & board.byPiece[s ^ 1][PIECE_PAWN]) ? 0 : 50;
+}
+
+// Moves the best leaf of [from, end) to from (the selection step of pick).
+inline void SelectBest(TreeLeaf* from, TreeLeaf* end) {
+    // Held in locals so the scan compiles to conditional moves.
+    TreeLeaf* best = from;
+    int bestScore = from->score;
+    for (TreeLeaf* t = from + 1; t < end; t++) {
+        bool better = t->score > bestScore;
+        bestScore = better ? t->score : bestScore;
+        best = better ? t : best;
+    }
+    if (best != from) {
+        TreeLeaf tmp = *from;
+        *from = *best;
+        *best = tmp;
+    }
+}
+
+// Appends move to ply's list and returns its leaf.
+inline TreeLeaf* Append(int ply, int move) {
+    TreeLeaf* t = TreePtr[ply + 1]++;
+    t->move = move;
+    t->score = 0;
+    return t;
+}
+
+}  // namespace
+
+int Centre(int move) { return taxicab[FROMSQ(move)][D5] - taxicab[TOSQ(move)][E4]; }
+
+void SortCaptures(int ply) {
+    for (TreeLeaf* t = TreePtr[ply]; t < TreePtr[ply + 1]; t++) {
+        int v = Value[cboard[TOSQ(t->move)]];
+        int a = Value[cboard[FROMSQ(t->move)]];
+        if (v > a) {
+            t->score = v - a;
+        } else {
+            int x = SwapOff(t->move);
+            t->score = x < 0 ? SCORE_LAST : x;
+        }
+    }
+}
+
+void SortMoves(int ply) {
+    int s = board.sideToMove;
+    for (TreeLeaf* t = TreePtr[ply]; t < TreePtr[ply + 1]; t++) {
+        int m = ReducedMove(t->move);
+        int to = TOSQ(m);
+        int base;
+        if (m == Hashmv[ply]) {
+            base = 0;
+        } else if (cboard[to] == PIECE_EMPTY && !PROMOTEPIECE(m)) {
+            bool killer = m == killer1[ply] || m == killer2[ply] ||
+                          (ply > 2 && (m == killer1[ply - 2] || m == killer2[ply - 2]));
+            base = killer ? -31767 : SCORE_LAST;
+        } else {
+            base = Value[cboard[to]] + Value[PROMOTEPIECE(m)] - Value[cboard[FROMSQ(m)]] - 30767;
+        }
+        t->score = base + history[s][m & 0xFFF] + Centre(m) + PassedPawnTerm(s, m);
+    }
+}
+
+void SortRoot() {
+    int s = board.sideToMove;
+    for (TreeLeaf* t = TreePtr[1]; t < TreePtr[2]; t++) {
+        int m = t->move;
+        int a = Value[cboard[FROMSQ(m)]];
+        int v = Value[cboard[TOSQ(m)]];
+        int base;
+        if (cboard[TOSQ(m)] == PIECE_EMPTY && !PROMOTEPIECE(m))
+            base = SwapOff(m) - 3000;
+        else if (v > a)
+            base = v - a - 1000;
+        else
+            base = SwapOff(m) - 1000;
+        t->score = base + Centre(m) + (a == Value[PIECE_PAWN] ? PassedPawnTerm(s, m) : 0);
+    }
+}
+
+void pick(TreeLeaf* leaf, int ply) { SelectBest(leaf, TreePtr[ply + 1]); }
+
+int PhasePick(TreeLeaf** leaf, int ply) {
+    int s = board.sideToMove;
+    switch (pickphase[ply]) {
+        case PICK_HASH:
+            TreePtr[ply + 1] = TreePtr[ply];
+            pickphase[ply] = PICK_GEN_CAPTURES;
+            if (Hashmv[ply] && IsLegalMove(Hashmv[ply])) {
+                *leaf = Append(ply, Hashmv[ply]);
+                return 1;
+            }
+            [[fallthrough]];
+        case PICK_GEN_CAPTURES: {
+            pickphase[ply] = PICK_CAPTURES;
+            TreeLeaf* start = TreePtr[ply + 1];
+            PickCursor[ply] = start;
+            GenCaptures(ply);
+            for (TreeLeaf* t = start; t < TreePtr[ply + 1]; t++)
+                t->score = Value[cboard[TOSQ(t->move)]] + 12 * SwapOff(t->move);
+        }
+            [[fallthrough]];
+        case PICK_CAPTURES:
+            while (PickCursor[ply] < TreePtr[ply + 1]) {
+                TreeLeaf* t = PickCursor[ply]++;
+                SelectBest(t, TreePtr[ply + 1]);
+                if (ReducedMove(t->move) != Hashmv[ply]) {
+                    *leaf = t;
+                    return 1;
+                }
+            }
+            [[fallthrough]];
+        case PICK_KILLER1:
+            pickphase[ply] = PICK_KILLER2;
+            if (killer1[ply] && killer1[ply] != Hashmv[ply] && IsLegalMove(killer1[ply])) {
+                *leaf = Append(ply, killer1[ply]);
+                return 1;
+            }
+            [[fallthrough]];
+        case PICK_KILLER2:
+            pickphase[ply] = PICK_GEN_QUIET;
+            if (killer2[ply] && killer2[ply] != Hashmv[ply] && IsLegalMove(killer2[ply])) {
+                *leaf = Append(ply, killer2[ply]);
+                return 1;
+            }
+            [[fallthrough]];
+        case PICK_GEN_QUIET: {
+            pickphase[ply] = PICK_QUIET;
+            TreeLeaf* start = TreePtr[ply + 1];
+            PickCursor[ply] = start;
+            GenNonCaptures(ply);
+            if (TreePtr[ply + 1] == start) return 0;
+            for (TreeLeaf* t = start; t < TreePtr[ply + 1]; t++)
+                t->score = history[s][t->move & 0xFFF] + Centre(t->move) +
+                           ((t->move & MOVE_CASTLE) ? 500 : 0);
+        }
+            [[fallthrough]];
+        case PICK_QUIET:
+            while (PickCursor[ply] < TreePtr[ply + 1]) {
+                TreeLeaf* t = PickCursor[ply]++;
+                SelectBest(t, TreePtr[ply + 1]);
+                int m = ReducedMove(t->move);
+                if (m != Hashmv[ply] && m != killer1[ply] && m != killer2[ply]) {
+                    *leaf = t;
+                    return 1;
+                }
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int PhasePick1(TreeLeaf** leaf, int ply) {
+    if (pickphase[ply] == PICK_HASH) {
+        pickphase[ply] = PICK_QUIET;
+        EvasionCursor[ply] = TreePtr[ply];
+    } else if (pickphase[ply] != PICK_QUIET) {
+        return 0;
+    }
+    if (EvasionCursor[ply] >= TreePtr[ply + 1]) return 0;
+    TreeLeaf* t = EvasionCursor[ply]++;
+    SelectBest(t, TreePtr[ply + 1]);
+    *leaf = t;
+    return 1;
+}
+
+void UpdateHistory(int side, int depth, int move) {
+    // Held below overflow: hours of analysis would otherwise wrap it.
+    constexpr int HISTORY_CAP = 1 << 30;
+    int& h = history[side][move & 0xFFF];
+    int add = depth * depth;
+    h = h > HISTORY_CAP - add ? HISTORY_CAP : h + add;
+}
+
+void UpdateKillers(int ply, int move) {
+    if (move & (MOVE_CAPTURE_MASK | MOVE_PROMOTE_MASK)) return;
+    int m = ReducedMove(move);
+    if (killer1[ply] == 0)
+        killer1[ply] = m;
+    else if (killer1[ply] != m)
+        killer2[ply] = m;
+}
+
+void ClearOrdering() {
+    std::memset(history, 0, sizeof history);
+    std::memset(killer1, 0, sizeof killer1);
+    std::memset(killer2, 0, sizeof killer2);
+}
