@@ -16,6 +16,8 @@ rm -rf "$out/run"
 cp -r "$staged" "$out/run"
 mkdir -p "$out/run/save/Openings" "$out/run/save/club"
 for name in b.pgn A.pgn C.pgn sicilian_najdorf.pgn; do : > "$out/run/save/$name"; done
+# A quick engine, so its replies are on the board when the pictures are taken.
+printf 'chess_search_depth=2\n' > "$out/run/vorka.cfg"
 
 # A free display, chosen at random so parallel runs do not collide.
 display=$((100 + RANDOM % 800))
