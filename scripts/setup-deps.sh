@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(g++ clang clang-format cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
-          libpng-dev zlib1g-dev flex xvfb xauth pgn-extract "$@")
+          libpng-dev zlib1g-dev flex xvfb xauth pgn-extract
+          xdotool x11-apps x11-utils netpbm "$@")
 
 missing=()
 for p in "${packages[@]}"; do
