@@ -11,22 +11,17 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 // Runs build/zarnik in dir on input; returns what it wrote (both streams).
 std::string RunZarnikIn(const fs::path& dir, const std::string& input) {
-    const fs::path script = dir / "script.txt";
-    std::ofstream(script) << input;
-    const std::string command =
-        "cd \"" + dir.string() + "\" && \"" ZARNIK_BINARY_DIR "/zarnik\" < script.txt 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    EXPECT_NE(out, nullptr);
-    std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) text.append(buf, n);
-    EXPECT_EQ(pclose(out), 0);
+    int status = -1;
+    std::string text = enginetest::RunZarnik(input, dir.string(), &status);
+    EXPECT_EQ(status, 0);
     return text;
 }
 
