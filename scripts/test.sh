@@ -20,5 +20,5 @@ if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then
     bash scripts/test-arm.sh
 fi
 
-# A bounded run of the PGN reader's fuzz target (clang's libFuzzer).
+# A bounded run of each fuzz target (clang's libFuzzer): the PGN and settings readers.
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
