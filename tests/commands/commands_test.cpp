@@ -10,6 +10,7 @@
 #include "engine/board/hash.h"
 #include "engine/commands/commands.h"
 #include "engine/commands/console.h"
+#include "engine/search/engine_turn.h"
 #include "tests/records/engine_fixture.h"
 
 namespace {
@@ -106,6 +107,73 @@ TEST_F(Commands, FullGameRecordRefusesMoreMoves) {
     GameCnt = GAME_PLAY_LIMIT - 1;
     EXPECT_EQ(Line("e2e4"), 0);
     EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
+}
+
+TEST_F(Commands, TheEnginesMoveMeetsTheSameRecordLimit) {
+    SearchDepth = 1;
+    flags = (flags | FLAG_ENGINE_TURN) & ~FLAG_FORCE;
+    GameCnt = GAME_PLAY_LIMIT;
+    EXPECT_EQ(PlayComputerMove(), 0);
+    EXPECT_STREQ(xboard_buffer, GAME_RECORD_FULL);
+    EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
+    EXPECT_TRUE(flags & FLAG_GAME_ENDED);
+    EXPECT_FALSE(flags & FLAG_ENGINE_TURN);
+    // One short of the limit the engine moves, and then no more.
+    NewPosition();
+    GameCnt = GAME_PLAY_LIMIT - 1;
+    flags = flags | FLAG_ENGINE_TURN;
+    EXPECT_EQ(PlayComputerMove(), 1);
+    EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
+    EXPECT_EQ(RealGameCnt, GAME_PLAY_LIMIT);
+    EXPECT_FALSE(EngineToMove());
+}
+
+TEST_F(Commands, RemoveAndSetboard) {
+    // One half-move played: remove takes back that one and shows nothing.
+    Line("e2e4");
+    EXPECT_EQ(Printed("remove"), "");
+    EXPECT_EQ(GameCnt, -1);
+    EXPECT_EQ(cboard[12], PIECE_PAWN);
+    EXPECT_EQ(Printed("remove"), "No moves to undo! \n");
+    Line("e2e4");
+    Line("e7e5");
+    flags = flags | FLAG_GAME_ENDED;
+    Line("remove");
+    EXPECT_EQ(GameCnt, -1);
+    EXPECT_FALSE(flags & FLAG_GAME_ENDED);
+
+    // A refused position keeps the game that was on the board.
+    Line("d2d4");
+    const char* bad[] = {"", "8/8/8/8/8/8/8/8 w - - 0 1", "4k3/8/8/8/8/8/8/4K2R w Q - 0 1",
+                         "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -"};
+    for (const char* fen : bad) {
+        EXPECT_EQ(Printed((std::string("setboard ") + fen).c_str()), "tellusererror Illegal position\n") << fen;
+        EXPECT_EQ(GameCnt, 0) << fen;
+        EXPECT_EQ(cboard[27], PIECE_PAWN) << fen;
+    }
+    Line("xboard off");
+    EXPECT_EQ(Printed("setboard 8/8 w"), "Illegal position: 8/8 w\n");
+    Line("setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    EXPECT_EQ(GameCnt, -1);
+    EXPECT_EQ(cboard[7], PIECE_ROOK);
+}
+
+TEST_F(Commands, ProtocolReplies) {
+    EXPECT_EQ(Printed("ping 42"), "pong 42\n");
+    EXPECT_EQ(Printed("protover 2").rfind("feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 ", 0), 0u);
+    Line("version");
+    EXPECT_STREQ(xboard_buffer, "Chess");
+    Line("xboard off");
+    EXPECT_EQ(Printed("protover 2"), "");
+    // A hint is the first move of the list last generated, once it is legal.
+    Line("e2e5");
+    EXPECT_EQ(Printed("hint").rfind("Hint: ", 0), 0u);
+    Line("result 1-0");
+    EXPECT_EQ(Printed("hint"), "The game is over.\n");
+    Line("new");
+    Line("setboard 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    Line("e2e5");  // the stalemated side's list is empty
+    EXPECT_EQ(Printed("hint"), "No hint available at this time\n");
 }
 
 TEST_F(Commands, ModeSwitches) {

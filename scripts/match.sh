@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Plays Zarnik against fairymax under xboard's match mode (on a virtual
+# display), then replays the saved games with chess.js: prints each game,
+# the score and the faults (illegal moves, false results, losses on time,
+# protocol errors).
+# Usage: scripts/match.sh [GAMES] [CONTROL]   CONTROL: 40/20 (default) or 20+1
+# Needs build/zarnik (scripts/build.sh build -DCMAKE_BUILD_TYPE=Release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+games=${1:-4}
+control=${2:-40/20}
+zarnik=$PWD/build/zarnik
+[ -x "$zarnik" ] || { echo "build/zarnik is missing: build it first" >&2; exit 2; }
+
+need=()
+[ -x /usr/games/xboard ] || need+=(xboard)
+[ -x /usr/games/fairymax ] || need+=(fairymax)
+command -v xvfb-run >/dev/null || need+=(xvfb)
+command -v node >/dev/null || need+=(nodejs npm)
+if [ ${#need[@]} -gt 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+[ -d tools/node/node_modules/chess.js ] || (cd tools/node && npm install --no-audit --no-fund --silent)
+
+case $control in
+    40/20) tc=(-tc 0:20 -mps 40) ;;
+    20+1) tc=(-tc 0:20 -inc 1) ;;
+    *) echo "unknown control $control (40/20 or 20+1)" >&2; exit 2 ;;
+esac
+
+out=$(realpath -m "${MATCH_DIR:-build/match}")
+mkdir -p "$out"
+tag=$(echo "$control" | tr '/+' '-p')
+pgn=$out/zarnik-fairymax-$tag.pgn
+debug=$out/xboard-$tag.debug
+rm -f "$pgn" "$debug"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Colours alternate from game to game; a loss on time is called and scored.
+xvfb-run -a /usr/games/xboard -mg "$games" "${tc[@]}" \
+    -fcp "$zarnik" -fd "$work" -scp /usr/games/fairymax -sd "$work" \
+    -sgf "$pgn" -autoCallFlag true -ponderNextMove false -popupExitMessage false \
+    -soundMove "" -debug -nameOfDebugFile "$debug" >"$out/xboard-$tag.out" 2>&1 || true
+grep -h "final score" "$out/xboard-$tag.out" || true
+
+[ -s "$pgn" ] || { echo "no games saved; see $debug" >&2; exit 1; }
+status=0
+node tools/node/check-pgn.mjs --engine Zarnik "$pgn" || status=1
+# What the engine said that a GUI takes for an error.
+errors=$(grep -E '^[0-9]+ <first : (Error|Illegal move|tellusererror)' "$debug" || true)
+if [ -n "$errors" ]; then
+    echo "protocol errors from Zarnik:"
+    echo "$errors"
+    status=1
+fi
+echo "games: $pgn"
+exit $status

@@ -1,0 +1,260 @@
+// The console program as a chess GUI drives it: the protocol words, the
+// engine's moves and results, and lines that arrive while it thinks.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// Runs build/zarnik with the input from a file, so each line is read after
+// the last search ended: a fixed transcript.
+std::string Transcript(const std::string& input) {
+    char path[] = "/tmp/zarnik_protocol_XXXXXX";
+    int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(fd);
+    std::string command = std::string("\"") + ZARNIK_BINARY_DIR + "/zarnik\" < " + path + " 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+    pclose(out);
+    std::remove(path);
+    return text;
+}
+
+// build/zarnik on two pipes, as a GUI runs it.
+class Engine {
+  public:
+    Engine() {
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            close(in[1]);
+            close(out[0]);
+            std::string path = std::string(ZARNIK_BINARY_DIR) + "/zarnik";
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+    }
+    ~Engine() {
+        close(to_);
+        close(from_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    void Send(const std::string& lines) { ASSERT_EQ(write(to_, lines.data(), lines.size()), (ssize_t)lines.size()); }
+    void Interrupt() { kill(pid_, SIGINT); }
+
+    // Reads until a line starting with `prefix`; returns it, or "" after
+    // `seconds`. Everything read goes into seen().
+    std::string WaitFor(const std::string& prefix, double seconds) {
+        const auto start = Clock::now();
+        for (;;) {
+            size_t at = 0;
+            while ((at = seen_.find('\n', scanned_)) != std::string::npos) {
+                std::string line = seen_.substr(scanned_, at - scanned_);
+                scanned_ = at + 1;
+                if (line.compare(0, prefix.size(), prefix) == 0) return line;
+            }
+            const double left = seconds - SecondsSince(start);
+            if (left <= 0 || !ReadSome(left)) return "";
+        }
+    }
+    // True when the program ends within `seconds`.
+    bool Exits(double seconds) {
+        const auto start = Clock::now();
+        while (SecondsSince(start) < seconds) {
+            int status;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return true;
+            }
+            ReadSome(0.01);
+        }
+        return false;
+    }
+    const std::string& seen() const { return seen_; }
+
+  private:
+    bool ReadSome(double seconds) {
+        pollfd p = {from_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(seconds * 1000) + 1) <= 0) return false;
+        char buf[4096];
+        ssize_t n = read(from_, buf, sizeof buf);
+        if (n <= 0) return false;
+        seen_.append(buf, n);
+        return true;
+    }
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    std::string seen_;
+    size_t scanned_ = 0;
+};
+
+TEST(Protocol, WordsAndResultsAsAGuiReadsThem) {
+    const std::string script =
+        "xboard\n"
+        "protover 2\n"
+        "ping 7\n"
+        "version\n"
+        "setboard 8/8/8/8/8/8/8/8 w - - 0 1\n"
+        "setboard not a position\n"
+        "force\n"
+        "e2e4\n"
+        "(e4\n"
+        ".\n"
+        "e7e5\n"
+        "remove\n"
+        "remove\n"
+        "nopost\n"
+        "depth 3\n"
+        // The engine mates: its move, then the result.
+        "setboard 6k1/8/5QK1/8/8/8/8/8 w - - 0 1\n"
+        "go\n"
+        // It is mated.
+        "setboard 6k1/6Q1/6K1/8/8/8/8/8 b - - 0 1\n"
+        "go\n"
+        // Its only move, played without a search.
+        "setboard k7/8/8/8/8/8/1r6/K7 w - - 0 1\n"
+        "go\n"
+        // Stalemated.
+        "setboard 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\n"
+        "go\n"
+        "new\n"
+        "result 1-0 {White resigns}\n"
+        "e2e4\n"
+        "hint\n"
+        "ping 8\n"
+        "quit\n";
+    const std::string expected =
+        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" myname=\"Zarnik Chess 5.07\" "
+        "done=1\n"
+        "pong 7\n"
+        "Chess\n"
+        "tellusererror Illegal position\n"
+        "tellusererror Illegal position\n"
+        "  1. e2e4\n"
+        "Illegal move: (e4\n"
+        "  2. e7e5\n"
+        "No moves to undo! \n"
+        "Search to a depth of 3\n"
+        "move f6d8\n"
+        "1-0 {White mates}\n"
+        "1-0 {White mates}\n"
+        "move a1b2\n"
+        "1/2-1/2 {Stalemate}\n"
+        // After the result the engine answers no move.
+        "  1. e2e4\n"
+        "The game is over.\n"
+        "pong 8\n";
+    EXPECT_EQ(Transcript(script), expected);
+}
+
+TEST(Protocol, TheEngineAnswersEachMoveUntilForced) {
+    // A game on the engine's clock: each typed move gets a reply, "force"
+    // stops the replies and "go" brings them back.
+    const std::string out = Transcript(
+        "xboard\nnew\nnopost\nst 0\ne2e4\nd2d4\nforce\ng1f3\ngo\nping 1\nquit\n");
+    size_t moves = 0;
+    for (size_t at = 0; (at = out.find("\nmove ", at)) != std::string::npos; ++at) ++moves;
+    EXPECT_EQ(moves + (out.rfind("move ", 0) == 0), 3u) << out;
+    EXPECT_NE(out.find("pong 1\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Illegal"), std::string::npos) << out;
+}
+
+TEST(Protocol, MoveNowDuringALongSearchMovesAtOnce) {
+    Engine e;
+    e.Send("xboard\nnew\nst 30\ngo\n");
+    EXPECT_EQ(e.WaitFor("move", 0.5), "");
+    const auto asked = Clock::now();
+    e.Send("?\n");
+    EXPECT_NE(e.WaitFor("move ", 5), "") << e.seen();
+    EXPECT_LT(SecondsSince(asked), 0.5) << e.seen();
+}
+
+TEST(Protocol, InterruptDuringALongSearchPlaysTheBestMoveSoFar) {
+    Engine e;
+    e.Send("xboard\nnew\nst 30\ngo\n");
+    EXPECT_EQ(e.WaitFor("move", 0.5), "");
+    const auto asked = Clock::now();
+    e.Interrupt();
+    EXPECT_NE(e.WaitFor("move ", 5), "") << e.seen();
+    EXPECT_LT(SecondsSince(asked), 0.5);
+    // And it goes on working.
+    e.Send("ping 3\n");
+    EXPECT_EQ(e.WaitFor("pong", 5), "pong 3");
+}
+
+TEST(Protocol, QuitDuringALongSearchEndsAtOnce) {
+    Engine e;
+    e.Send("xboard\nnew\nst 30\ngo\n");
+    EXPECT_EQ(e.WaitFor("move", 0.5), "");
+    e.Send("quit\n");
+    EXPECT_TRUE(e.Exits(0.5));
+    EXPECT_EQ(e.seen().find("move"), std::string::npos) << e.seen();
+}
+
+TEST(Protocol, LinesDuringASearchAreObeyedWithoutLoss) {
+    Engine e;
+    // The clock and post do not stop the search, and ping is answered after
+    // the move.
+    e.Send("xboard\nnew\nst 1\ngo\n");
+    const auto start = Clock::now();
+    e.Send("time 1000\notim 1000\npost\nping 4\n");
+    EXPECT_NE(e.WaitFor("move ", 5), "") << e.seen();
+    EXPECT_GT(SecondsSince(start), 0.5);
+    EXPECT_EQ(e.WaitFor("pong", 5), "pong 4");
+    // "force" during a search leaves no move: the next answer is the pong.
+    e.Send("new\nst 30\ngo\n");
+    EXPECT_EQ(e.WaitFor("move", 0.3), "");
+    e.Send("force\nping 5\n");
+    EXPECT_EQ(e.WaitFor("pong", 2), "pong 5");
+    const std::string tail = e.seen().substr(e.seen().find("pong 4"));
+    EXPECT_EQ(tail.find("move"), std::string::npos) << tail;
+    // The position is the one before the abandoned search: e2e4 is white's.
+    e.Send("e2e4\nping 6\n");
+    EXPECT_EQ(e.WaitFor("pong", 2), "pong 6");
+    EXPECT_EQ(e.seen().find("Illegal"), std::string::npos) << e.seen();
+}
+
+TEST(Protocol, AnalyzeThinksUntilTheNextLine) {
+    Engine e;
+    e.Send("xboard\nnew\nanalyze\n");
+    // Thinking lines: depth, score, time, nodes, variation.
+    EXPECT_NE(e.WaitFor("3", 5), "") << e.seen();
+    e.Send(".\ne2e4\n");
+    EXPECT_NE(e.WaitFor("1", 5), "");
+    e.Send("undo\n.\nnew\nexit\nping 9\n");
+    EXPECT_EQ(e.WaitFor("pong", 5), "pong 9");
+    EXPECT_EQ(e.seen().find("move"), std::string::npos) << e.seen();
+    EXPECT_EQ(e.seen().find("Illegal"), std::string::npos) << e.seen();
+    EXPECT_EQ(e.seen().find("Error"), std::string::npos) << e.seen();
+    // Out of analysis the engine plays again.
+    e.Send("st 0\ngo\n");
+    EXPECT_NE(e.WaitFor("move ", 5), "");
+}
+
+}  // namespace
