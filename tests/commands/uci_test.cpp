@@ -236,7 +236,8 @@ TEST_F(Uci, Options) {
     // Clear Hash empties the table.
     HashTab[0][5].key = 12345;
     ASSERT_EQ(UciSetOption("name Clear Hash", &note), 0);
-    EXPECT_EQ(HashTab[0][5].key, 0u);
+    const HashType key = HashTab[0][5].key;  // a packed field: no reference to it
+    EXPECT_EQ(key, 0u);
 }
 
 TEST_F(Uci, InfoLines) {
