@@ -7,12 +7,13 @@
 # losses on time, protocol errors) and the average think time per move
 # against the budget.
 # Usage: scripts/uci-match.sh [GAMES] [CONTROL]   CONTROL: 40/20 (default) or 20+1
-# Needs build/zarnik (scripts/build.sh build -DCMAKE_BUILD_TYPE=Release).
+# Needs build/zarnik (scripts/build.sh build -DCMAKE_BUILD_TYPE=Release), or
+# the program named by ZARNIK.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 games=${1:-4}
 control=${2:-40/20}
-zarnik=$PWD/build/zarnik
+zarnik=${ZARNIK:-$PWD/build/zarnik}
 [ -x "$zarnik" ] || { echo "build/zarnik is missing: build it first" >&2; exit 2; }
 
 need=()

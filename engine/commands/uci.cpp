@@ -246,10 +246,10 @@ UciLimits UciApplyGo(const UciGo& go) {
     } else if (mine != UCI_NOT_GIVEN) {
         // The GUI's clock becomes the engine's own time control.
         const float t = static_cast<float>(mine) / 1000.0f;
+        const long long incMs = inc <= 0 ? 0 : inc > 86400000 ? 86400000 : inc;
         flags = flags | FLAG_TIME_CONTROL;
-        TimeLimit[s] = t;
         TimeLimit[x] = theirs != UCI_NOT_GIVEN ? static_cast<float>(theirs) / 1000.0f : t;
-        TCinc = inc > 0 ? static_cast<int>(inc > 86400000 ? 86400 : inc / 1000) : 0;
+        TCinc = static_cast<int>(incMs / 1000);
         if (go.movestogo > 0) {
             suddendeath = 0;
             MoveLimit[s] = TCMove = go.movestogo > 1000 ? 1000 : static_cast<int>(go.movestogo);
@@ -258,8 +258,12 @@ UciLimits UciApplyGo(const UciGo& go) {
             TCMove = 35;
             MoveLimit[s] = SuddenDeathMoveLimit(t);
         }
-        // A fixed depth does not read the clock; the front end watches it.
-        if (SearchDepth > 0) limits.deadline = TimeCap(t);
+        // The increments the clock gets before those moves are made are time
+        // to spend on them too; without them the budget would save them up.
+        TimeLimit[s] = t + static_cast<float>(incMs) / 1000.0f * static_cast<float>(MoveLimit[s] - 1);
+        // So the search's own caps follow that sum: the real clock bounds
+        // the move here (and a fixed depth, which never reads the clock).
+        limits.deadline = TimeCap(t);
     }
     return limits;
 }

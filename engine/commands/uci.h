@@ -55,7 +55,9 @@ struct UciLimits {
 
 // Puts go's limits into SearchDepth, SearchTime, the time-control globals
 // and FLAG_TIME_CONTROL for the side to move. Clocks become the engine's
-// own control: movestogo a control of that many moves, none sudden death.
+// own control: movestogo a control of that many moves, none sudden death;
+// the increments due over the moves to go count as time left, and the
+// deadline keeps every move within the real clock less a safety margin.
 // Without any limit (or with "infinite") the best move waits for "stop".
 UciLimits UciApplyGo(const UciGo& go);
 

@@ -105,11 +105,15 @@ TEST_F(Uci, GoLimitsBecomeTheEnginesOwn) {
         bool waits;
     };
     const Case cases[] = {
-        {"startpos", "wtime 60000 btime 50000 movestogo 20", true, 60, 20, 0, 0, 0, unset, 0, 0, false},
-        {"startpos moves e2e4", "wtime 60000 btime 50000 winc 2000 binc 1500", true, 50, 60, 1, 1, 0, unset, 0, 0, false},
-        {"startpos moves e2e4", "btime 90000 wtime 1", true, 90, 35, 1, 0, 0, unset, 0, 0, false},
+        // The clock less its safety margin is the deadline.
+        {"startpos", "wtime 60000 btime 50000 movestogo 20", true, 60, 20, 0, 0, 0, unset, 56.75, 0, false},
+        // Increments still to come over the moves to go count as time left.
+        {"startpos", "wtime 10000 btime 5000 winc 500 movestogo 9", true, 14, 9, 0, 0, 0, unset, 9.25, 0, false},
+        {"startpos moves e2e4", "wtime 60000 btime 50000 winc 2000 binc 1500", true, 138.5, 60, 1, 1, 0, unset, 47.25, 0, false},
+        {"startpos moves e2e4", "btime 90000 wtime 1", true, 90, 35, 1, 0, 0, unset, 85.25, 0, false},
         // A fixed depth does not read the clock: the front end watches it.
         {"startpos", "depth 6 wtime 10000 btime 10000", true, 10, 60, 1, 0, 6, unset, 9.25, 0, false},
+        {"startpos", "wtime -500 btime 1000", true, -0.5, 35, 1, 0, 0, unset, MIN_SEARCH_TIME, 0, false},
         {"startpos", "movetime 1000 wtime 10000", false, 0, 0, 0, 0, 0, 0.97f, 0.97, 0, false},
         {"startpos", "movetime 40", false, 0, 0, 0, 0, 0, 0.05f, 0.05, 0, false},
         {"startpos", "depth 99", false, 0, 0, 0, 0, MAX_ITERATION_DEPTH, unset, 0, 0, false},
