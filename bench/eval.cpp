@@ -17,9 +17,7 @@ namespace {
 
 // One suite position as the globals hold it, to switch positions cheaply.
 struct Saved {
-    Board b;
-    int cb[64], mv[64];
-    HashType key, pawnKey;
+    BoardSnapshot pos;
     int fullScore;
 };
 
@@ -32,11 +30,7 @@ std::vector<Saved>& Suite() {
             if (ParseEPD(line.c_str()) != 0) continue;
             NewPosition();
             Saved s;
-            std::memcpy(&s.b, &board, sizeof board);
-            std::memcpy(s.cb, cboard, sizeof cboard);
-            std::memcpy(s.mv, Mvboard, sizeof Mvboard);
-            s.key = HashKey;
-            s.pawnKey = PawnHashKey;
+            s.pos = TakeBoardSnapshot();
             s.fullScore = Evaluate(-32767, 32767);
             out.push_back(s);
         }
@@ -45,13 +39,7 @@ std::vector<Saved>& Suite() {
     return positions;
 }
 
-void Load(const Saved& s) {
-    std::memcpy(&board, &s.b, sizeof board);
-    std::memcpy(cboard, s.cb, sizeof cboard);
-    std::memcpy(Mvboard, s.mv, sizeof Mvboard);
-    HashKey = s.key;
-    PawnHashKey = s.pawnKey;
-}
+void Load(const Saved& s) { RestoreBoardSnapshot(s.pos); }
 
 // As a search starts: margins 150, no engine-side terms for either colour
 // beyond those of the side the engine plays.

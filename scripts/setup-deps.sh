@@ -3,7 +3,7 @@
 # Usage: scripts/setup-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
+packages=(g++ clang clang-format cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
           libpng-dev zlib1g-dev flex xvfb xauth "$@")
 
 missing=()

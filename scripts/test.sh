@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a Release build, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test, as CI does: a Release build with gcc,
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# Release build with clang; warnings are errors in all three. The builds are
+# the presets of CMakePresets.json. JOBS sets the parallel jobs (default: all
+# processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release
-(cd build && ctest --output-on-failure -j "$jobs" -LE slow)
+for preset in release sanitizer clang; do
+    cmake --preset "$preset" -DZARNIK_WERROR=ON >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done
 
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZARNIK_SANITIZE=ON
-(cd build-asan && ctest --output-on-failure -j "$jobs" -LE 'slow|nosan')
+# The 32-bit ARM cross build, its tests under qemu-arm: in CI, or when asked (--arm).
+if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then
+    bash scripts/test-arm.sh
+fi

@@ -1,5 +1,7 @@
 #include "engine/board/board.h"
 
+#include <cstring>
+
 const char algbr[64][3] = {
     "a1", "b1", "c1", "d1", "e1", "f1", "g1", "h1",
     "a2", "b2", "c2", "d2", "e2", "f2", "g2", "h2",
@@ -44,3 +46,25 @@ TreeLeaf* TreePtr[MAXPLYDEPTH + 1];
 int GenCnt;
 
 volatile unsigned int flags;
+
+BoardSnapshot TakeBoardSnapshot() {
+    BoardSnapshot s;
+    // Padding too, so that two snapshots of one position compare equal bytewise.
+    std::memset(&s, 0, sizeof s);
+    std::memcpy(&s.b, &board, sizeof board);
+    std::memcpy(s.cboard, cboard, sizeof cboard);
+    std::memcpy(s.Mvboard, Mvboard, sizeof Mvboard);
+    s.hashKey = HashKey;
+    s.pawnHashKey = PawnHashKey;
+    s.phase = phase;
+    return s;
+}
+
+void RestoreBoardSnapshot(const BoardSnapshot& s) {
+    board = s.b;
+    std::memcpy(cboard, s.cboard, sizeof cboard);
+    std::memcpy(Mvboard, s.Mvboard, sizeof Mvboard);
+    HashKey = s.hashKey;
+    PawnHashKey = s.pawnHashKey;
+    phase = s.phase;
+}

@@ -26,11 +26,26 @@ constexpr int PIECE_KING = 6;
 // Move-table row of black pawn captures (white's is PIECE_PAWN).
 constexpr int PIECE_BLACK_PAWN = 7;
 
+// Named squares, square = rank * 8 + file.
+// clang-format off
+enum : int {
+    A1, B1, C1, D1, E1, F1, G1, H1,
+    A2, B2, C2, D2, E2, F2, G2, H2,
+    A3, B3, C3, D3, E3, F3, G3, H3,
+    A4, B4, C4, D4, E4, F4, G4, H4,
+    A5, B5, C5, D5, E5, F5, G5, H5,
+    A6, B6, C6, D6, E6, F6, G6, H6,
+    A7, B7, C7, D7, E7, F7, G7, H7,
+    A8, B8, C8, D8, E8, F8, G8, H8,
+};
+// clang-format on
+
 // Castling-rights bits.
 constexpr int CASTLE_WHITE_SHORT = 1;
 constexpr int CASTLE_WHITE_LONG = 2;
 constexpr int CASTLE_BLACK_SHORT = 4;
 constexpr int CASTLE_BLACK_LONG = 8;
+constexpr int CASTLE_ALL = 15;
 
 // Move word fields.
 constexpr int MOVE_TO_MASK = 0x3f;
@@ -45,6 +60,36 @@ constexpr int MOVE_WHITE_SHORT_CASTLE = 0x200106;
 constexpr int MOVE_WHITE_LONG_CASTLE = 0x200102;
 constexpr int MOVE_BLACK_SHORT_CASTLE = 0x200f3e;
 constexpr int MOVE_BLACK_LONG_CASTLE = 0x200f3a;
+
+// The one table of the four castlings, in the generator's order (white's
+// short, white's long, black's short, black's long): the right it needs, its
+// move word, the king's and the rook's squares, the squares between king and
+// rook that must be empty, and the square the king passes over (it and the
+// king's two squares must not be attacked). The FEN letter of the right.
+struct Castling {
+    int side;
+    int right;
+    int move;
+    int kingFrom, kingTo;
+    int rookFrom, rookTo;
+    int passage;
+    int between[3];  // -1 where a short castling has fewer squares
+    char letter;
+    const char* san;
+};
+constexpr Castling CASTLINGS[4] = {
+    {SIDE_WHITE, CASTLE_WHITE_SHORT, MOVE_WHITE_SHORT_CASTLE, E1, G1, H1, F1, F1, {F1, G1, -1}, 'K', "O-O"},
+    {SIDE_WHITE, CASTLE_WHITE_LONG, MOVE_WHITE_LONG_CASTLE, E1, C1, A1, D1, D1, {D1, C1, B1}, 'Q', "O-O-O"},
+    {SIDE_BLACK, CASTLE_BLACK_SHORT, MOVE_BLACK_SHORT_CASTLE, E8, G8, H8, F8, F8, {F8, G8, -1}, 'k', "O-O"},
+    {SIDE_BLACK, CASTLE_BLACK_LONG, MOVE_BLACK_LONG_CASTLE, E8, C8, A8, D8, D8, {D8, C8, B8}, 'q', "O-O-O"},
+};
+static_assert(MOVE_WHITE_SHORT_CASTLE == (MOVE_CASTLE | E1 << 6 | G1) && MOVE_BLACK_LONG_CASTLE == (MOVE_CASTLE | E8 << 6 | C8));
+// The castling of side's short (long = false) or long (long = true) wing.
+constexpr const Castling& CastlingOf(int side, bool longSide) { return CASTLINGS[2 * side + (longSide ? 1 : 0)]; }
+// The castling whose king goes to kingTo (G1, C1, G8 or C8).
+constexpr const Castling& CastlingTo(int kingTo) {
+    return CastlingOf(kingTo >= A8 ? SIDE_BLACK : SIDE_WHITE, (kingTo & 7) == 2);
+}
 
 inline int TOSQ(int m) { return m & 0x3f; }
 inline int FROMSQ(int m) { return (m >> 6) & 0x3f; }
@@ -155,11 +200,27 @@ extern int GenCnt;
 
 extern volatile unsigned int flags;
 
+// The position as the globals hold it: the record, both square arrays, both
+// keys and the phase. ParseEPD takes one to undo a refused text; tests and
+// benchmarks switch between positions or compare them with it.
+struct BoardSnapshot {
+    Board b;
+    int cboard[64];
+    int Mvboard[64];
+    HashType hashKey, pawnHashKey;
+    int phase;
+};
+BoardSnapshot TakeBoardSnapshot();
+void RestoreBoardSnapshot(const BoardSnapshot& s);
+
 // Bit tables used by the inline helpers below (built at start-up).
 extern unsigned char lzArray[65536];
 extern unsigned char BitCount[65536];
 extern BitBoard BitPosArray[64];
 extern BitBoard NotBitPosArray[64];
+
+// Game phase from both sides' material: 1 at the start (8500 / 1150), 8 with bare kings.
+inline int GamePhase() { return 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150; }
 
 // The one-square set of sq, for tables built before BitPosArray is.
 constexpr BitBoard SquareBit(int sq) { return BitBoard{1} << (63 - sq); }
@@ -173,12 +234,20 @@ inline int LastSquare(BitBoard b) { return 63 - __builtin_ctzll(b); }
 
 // Number of squares in the set.
 // Without the instruction the builtin is a library call; the bit-parallel sum
-// is quicker there (the handheld has no such instruction).
+// is quicker there (the handheld has no such instruction). It works on 32-bit
+// words and ends in shifts and adds: the handheld has 32-bit registers, and
+// a 64-bit multiply there takes three.
 inline int PopCountPortable(BitBoard b) {
-    b = b - ((b >> 1) & 0x5555555555555555ULL);
-    b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
-    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((b * 0x0101010101010101ULL) >> 56);
+    std::uint32_t lo = static_cast<std::uint32_t>(b), hi = static_cast<std::uint32_t>(b >> 32);
+    lo -= (lo >> 1) & 0x55555555u;
+    hi -= (hi >> 1) & 0x55555555u;
+    lo = (lo & 0x33333333u) + ((lo >> 2) & 0x33333333u);
+    hi = (hi & 0x33333333u) + ((hi >> 2) & 0x33333333u);
+    std::uint32_t x = lo + hi;  // each nibble at most 8
+    x = (x & 0x0F0F0F0Fu) + ((x >> 4) & 0x0F0F0F0Fu);
+    x += x >> 8;
+    x += x >> 16;
+    return static_cast<int>(x & 0x7F);
 }
 
 inline int PopCount(BitBoard b) {

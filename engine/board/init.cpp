@@ -96,20 +96,20 @@ void InitVars() {
     for (int f = 0; f < 8; f++) {
         int piece = OrigCboard[f];
         board.byPiece[SIDE_WHITE][piece] |= BitPosArray[f];
-        board.byPiece[SIDE_WHITE][PIECE_PAWN] |= BitPosArray[8 + f];
-        board.byPiece[SIDE_BLACK][PIECE_PAWN] |= BitPosArray[48 + f];
-        board.byPiece[SIDE_BLACK][piece] |= BitPosArray[56 + f];
+        board.byPiece[SIDE_WHITE][PIECE_PAWN] |= BitPosArray[A2 + f];
+        board.byPiece[SIDE_BLACK][PIECE_PAWN] |= BitPosArray[A7 + f];
+        board.byPiece[SIDE_BLACK][piece] |= BitPosArray[A8 + f];
     }
 
     InitEvalMasks();
 
     RealGameCnt = -1;
     computer = SIDE_BLACK;
-    board.castleRights = CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG | CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
+    board.castleRights = CASTLE_ALL;
     GameCnt = -1;
     board.epSquare = -1;
-    board.kingSquare[SIDE_WHITE] = 4;
-    board.kingSquare[SIDE_BLACK] = 60;
+    board.kingSquare[SIDE_WHITE] = E1;
+    board.kingSquare[SIDE_BLACK] = E8;
     RealSide = 0;
     Game50 = 0;
     board.sideToMove = SIDE_WHITE;
@@ -148,7 +148,7 @@ void InitVars() {
     flags = flags | FLAG_USE_NULL;
 
     SearchTime = 5.0f;
-    phase = 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
+    phase = GamePhase();
     SearchDepth = 0;
     board.hasCastled[SIDE_WHITE] = board.hasCastled[SIDE_BLACK] = 0;
 

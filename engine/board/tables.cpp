@@ -255,20 +255,18 @@ void InitRotAtak() {
 }
 
 void InitRandomMasks() {
-    const int h1 = 7, g1 = 6, a1 = 0, b1 = 1, h2 = 15, a2 = 8;
-    const int h8 = 63, g8 = 62, a8 = 56, b8 = 57, h7 = 55, a7 = 48;
-    mask_kr_trapped_w[0] = Bit(h2);
-    mask_kr_trapped_w[1] = Bit(h2) | Bit(h1);
-    mask_kr_trapped_w[2] = Bit(h2) | Bit(h1) | Bit(g1);
-    mask_qr_trapped_w[0] = Bit(a2);
-    mask_qr_trapped_w[1] = Bit(a2) | Bit(a1);
-    mask_qr_trapped_w[2] = Bit(a2) | Bit(a1) | Bit(b1);
-    mask_kr_trapped_b[0] = Bit(h7);
-    mask_kr_trapped_b[1] = Bit(h7) | Bit(h8);
-    mask_kr_trapped_b[2] = Bit(h7) | Bit(h8) | Bit(g8);
-    mask_qr_trapped_b[0] = Bit(a7);
-    mask_qr_trapped_b[1] = Bit(a7) | Bit(a8);
-    mask_qr_trapped_b[2] = Bit(a7) | Bit(a8) | Bit(b8);
+    mask_kr_trapped_w[0] = Bit(H2);
+    mask_kr_trapped_w[1] = Bit(H2) | Bit(H1);
+    mask_kr_trapped_w[2] = Bit(H2) | Bit(H1) | Bit(G1);
+    mask_qr_trapped_w[0] = Bit(A2);
+    mask_qr_trapped_w[1] = Bit(A2) | Bit(A1);
+    mask_qr_trapped_w[2] = Bit(A2) | Bit(A1) | Bit(B1);
+    mask_kr_trapped_b[0] = Bit(H7);
+    mask_kr_trapped_b[1] = Bit(H7) | Bit(H8);
+    mask_kr_trapped_b[2] = Bit(H7) | Bit(H8) | Bit(G8);
+    mask_qr_trapped_b[0] = Bit(A7);
+    mask_qr_trapped_b[1] = Bit(A7) | Bit(A8);
+    mask_qr_trapped_b[2] = Bit(A7) | Bit(A8) | Bit(B8);
 }
 
 void InitDistance() {

@@ -24,18 +24,8 @@ void ShowGenerated(void (*generate)(int), bool filter) {
 
 // The evaluation term by term for both colours, then the total.
 void ShowEval() {
-    phase = 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
-    GenAtaks();
-    FindPins(&pinned);
-    EvalHung(SIDE_WHITE);
-    EvalHung(SIDE_BLACK);
-    for (int c = SIDE_WHITE; c <= SIDE_BLACK; c++) {
-        const BitBoard* p = board.byPiece[c];
-        pieces[c] = p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
-    }
-    // Both pawn scores first: the piece and king terms read the weak pawns
-    // of the other colour.
-    const int pawnScore[2] = {ScoreP(SIDE_WHITE), ScoreP(SIDE_BLACK)};
+    const EvalTerms terms = EvalSetUp();
+    const int* pawnScore = terms.pawn;
     for (int c = SIDE_WHITE; c <= SIDE_BLACK; c++) {
         const int n = ScoreN(c);
         const int b = ScoreB(c);

@@ -57,7 +57,7 @@ int KPK(int side) {
         if (wr == pr + 1) {
             if (wr == 5)
                 return win;
-            if (kW <= 39)
+            if (RANK(kW) <= 4)
                 return (kL == kW + 16 && wToMove) ? draw : win;
         } else if (wr == pr) {
             const int d = RANK(kL) - wr;
@@ -81,7 +81,7 @@ int KPK(int side) {
     if (wr == pr - 1) {
         if (wr == 2)
             return win;
-        if (kW >= 24)
+        if (RANK(kW) >= 3)
             return (kL == kW - 16 && wToMove) ? draw : win;
     } else if (wr == pr) {
         const int d = wr - RANK(kL);

@@ -100,6 +100,34 @@ int ScoreKBNK(int side, int loser) {
     return Relative(side, w, bonus);
 }
 
+void EvalSetUpMen() {
+    for (int c = SIDE_WHITE; c <= SIDE_BLACK; c++) {
+        const BitBoard* p = board.byPiece[c];
+        pieces[c] = p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
+    }
+    phase = GamePhase();
+}
+
+void EvalSetUpPawns(EvalTerms* t) {
+    t->pawn[SIDE_WHITE] = ScoreP(SIDE_WHITE);
+    t->pawn[SIDE_BLACK] = ScoreP(SIDE_BLACK);
+}
+
+void EvalSetUpAttacks(EvalTerms* t) {
+    GenAtaks();
+    t->hung[SIDE_WHITE] = EvalHung(SIDE_WHITE);
+    t->hung[SIDE_BLACK] = EvalHung(SIDE_BLACK);
+    FindPins(&pinned);
+}
+
+EvalTerms EvalSetUp() {
+    EvalTerms t{};
+    EvalSetUpMen();
+    EvalSetUpPawns(&t);
+    EvalSetUpAttacks(&t);
+    return t;
+}
+
 int Evaluate(int alpha, int beta) {
     const int s = board.sideToMove;
     const int x = s ^ 1;
@@ -116,21 +144,18 @@ int Evaluate(int alpha, int beta) {
     if (mx == 0 && !own[PIECE_PAWN]) return LoneKing(s, x);
     if (ms == 0 && !foe[PIECE_PAWN]) return LoneKing(s, s);
 
-    for (int c = SIDE_WHITE; c <= SIDE_BLACK; c++) {
-        const BitBoard* p = board.byPiece[c];
-        pieces[c] = p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
-    }
+    EvalSetUpMen();
     EvalCall++;
-    phase = 8 - (ms + mx) / 1150;
     const int m = ms - mx;
     int score = m;
 
     if ((alpha <= m + maxposnscore[s] && m - maxposnscore[x] <= beta) || phase > 6) {
-        // ScoreK reads the weak pawns both ScoreP calls leave behind.
+        EvalTerms t;
+        EvalSetUpPawns(&t);
         int P1 = ScoreDev(s);
         P1 -= ScoreDev(x);
-        P1 += ScoreP(s);
-        P1 -= ScoreP(x);
+        P1 += t.pawn[s];
+        P1 -= t.pawn[x];
         P1 += ScoreK(s);
         P1 -= ScoreK(x);
         P1 += BishopTrapped(s);
@@ -141,10 +166,7 @@ int Evaluate(int alpha, int beta) {
 
         if (alpha <= score + lazyscore[s] && score - lazyscore[s] <= beta) {
             EvalCnt++;
-            GenAtaks();
-            const int hs = EvalHung(s);
-            const int hx = EvalHung(x);
-            FindPins(&pinned);
+            EvalSetUpAttacks(&t);
             int P2 = ScoreN(s);
             P2 -= ScoreN(x);
             P2 += ScoreB(s);
@@ -153,7 +175,7 @@ int Evaluate(int alpha, int beta) {
             P2 -= ScoreR(x);
             P2 += ScoreQ(s);
             P2 -= ScoreQ(x);
-            P2 -= 20 * (hs - hx);
+            P2 -= 20 * (t.hung[s] - t.hung[x]);
             lazyscore[s] = std::max(lazyscore[s], P2);
             maxposnscore[s] = std::max(maxposnscore[s], P1 + P2);
             score = m + P1 + P2;

@@ -34,6 +34,24 @@ extern const BitBoard brank8[2];  // rank 8 for white, rank 1 for black
 extern const BitBoard WHITESQUARES;  // light squares (rank + file odd: b1, a2, ...)
 extern const BitBoard BLACKSQUARES;  // dark squares (a1, h8, ...)
 
+// The evaluation's set-up before its term scorers, in the order they need
+// it, in one place for Evaluate, "show eval" and the tests:
+//   EvalSetUpMen     pieces[] of both colours and phase;
+//   EvalSetUpPawns   both colours' pawn scores, before any other term (the
+//                    king and piece terms read the other colour's weak pawns);
+//   EvalSetUpAttacks the attack tables, both colours' hung men and the pins
+//                    the piece scorers read.
+// Evaluate runs the last two only when its lazy margins let it.
+struct EvalTerms {
+    int pawn[2];  // ScoreP of each colour
+    int hung[2];  // EvalHung of each colour
+};
+void EvalSetUpMen();
+void EvalSetUpPawns(EvalTerms* t);
+void EvalSetUpAttacks(EvalTerms* t);
+// All three in order.
+EvalTerms EvalSetUp();
+
 // Score of the current position for the side to move, searched with the
 // window (alpha, beta). Outside the window it may return a bound only
 // (material, or material plus the first stage). Writes phase and pieces

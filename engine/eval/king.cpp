@@ -30,9 +30,9 @@ constexpr int factor[9] = {7, 8, 8, 7, 6, 5, 4, 2, 0};
 
 // The three pawns in front of each wing, per colour: [side][0] king side
 // (f, g, h), [side][1] queen side (a, b, c).
-constexpr BitBoard wingPawns[2][2] = {
-    {SquareBit(13) | SquareBit(14) | SquareBit(15), SquareBit(8) | SquareBit(9) | SquareBit(10)},
-    {SquareBit(53) | SquareBit(54) | SquareBit(55), SquareBit(48) | SquareBit(49) | SquareBit(50)}};
+constexpr BitBoard WING_PAWNS[2][2] = {
+    {SquareBit(F2) | SquareBit(G2) | SquareBit(H2), SquareBit(A2) | SquareBit(B2) | SquareBit(C2)},
+    {SquareBit(F7) | SquareBit(G7) | SquareBit(H7), SquareBit(A7) | SquareBit(B7) | SquareBit(C7)}};
 
 // A king on its first rank with every flight square on the second rank taken
 // by its own pawns.
@@ -51,7 +51,7 @@ int Endgame(int s, int k) {
     for (BitBoard b = board.byPiece[SIDE_WHITE][PIECE_PAWN]; b;) {
         const int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
-        S += 5 - 10 * distance[k][sq < 56 ? sq + 8 : sq];  // a hand-made pawn on rank 8 has no square in front
+        S += 5 - 10 * distance[k][sq < A8 ? sq + 8 : sq];  // a hand-made pawn on rank 8 has no square in front
     }
     for (BitBoard b = board.byPiece[SIDE_BLACK][PIECE_PAWN]; b;) {
         const int sq = FirstSquare(b);
@@ -84,17 +84,18 @@ int ScoreK(int side) {
 
     // Castling prospects: the cover of the wing the king can still go to.
     if (!board.hasCastled[s]) {
-        const int home = white ? 4 : 60;
+        const int home = CastlingOf(s, false).kingFrom;
         if (k == home && Mvboard[home] == 0) {
             const BitBoard rooks = board.byPiece[s][PIECE_ROOK];
+            const int shortRook = CastlingOf(s, false).rookFrom, longRook = CastlingOf(s, true).rookFrom;
             int c2 = -1;
-            if ((rooks & BitPosArray[home + 3]) && Mvboard[home + 3] == 0) c2 = FewCount(P & wingPawns[s][0]);
-            if ((rooks & BitPosArray[home - 4]) && Mvboard[home - 4] == 0) c2 = FewCount(P & wingPawns[s][1]);
+            if ((rooks & BitPosArray[shortRook]) && Mvboard[shortRook] == 0) c2 = FewCount(P & WING_PAWNS[s][0]);
+            if ((rooks & BitPosArray[longRook]) && Mvboard[longRook] == 0) c2 = FewCount(P & WING_PAWNS[s][1]);
             if (c2 >= 0) S += pawncover[c2];
         }
     }
 
-    if (s == computer && kf >= 5 && !(P & FileBit[6]) && cboard[white ? 13 : 53] == PIECE_PAWN) S -= 30;
+    if (s == computer && kf >= 5 && !(P & FileBit[6]) && cboard[white ? F2 : F7] == PIECE_PAWN) S -= 30;
 
     // Open and half-open files at and beside the king.
     const int nextFile = (kf == 0 || kf >= 4) && kf != 7 ? kf + 1 : kf - 1;
@@ -105,8 +106,8 @@ int ScoreK(int side) {
 
     // Holes in the pawn chain of a castled king.
     if (board.hasCastled[s]) {
-        if (kf >= 5 && (P & wingPawns[s][0]) != wingPawns[s][0]) S -= 20;
-        if (kf <= 3 && (P & wingPawns[s][1]) != wingPawns[s][1]) S -= 20;
+        if (kf >= 5 && (P & WING_PAWNS[s][0]) != WING_PAWNS[s][0]) S -= 20;
+        if (kf <= 3 && (P & WING_PAWNS[s][1]) != WING_PAWNS[s][1]) S -= 20;
     }
 
     if (s == computer) {
@@ -124,12 +125,12 @@ int ScoreK(int side) {
 
     // Opposite castling: a pawn on g3/b3 (g6/b6) gives the enemy's storm a hook.
     if (kf >= 5 && xkf <= 2) {
-        const BitBoard hook = white ? SquareBit(22) : SquareBit(46);
-        const BitBoard storm = SquareBit(29) | SquareBit(31) | SquareBit(37) | SquareBit(39);  // f4, h4, f5, h5
+        const BitBoard hook = white ? SquareBit(G3) : SquareBit(G6);
+        const BitBoard storm = SquareBit(F4) | SquareBit(H4) | SquareBit(F5) | SquareBit(H5);
         if ((P & hook) && (E & storm)) S -= 13;
     } else if (kf <= 3 && xkf >= 5) {
-        const BitBoard hook = white ? SquareBit(17) : SquareBit(41);
-        const BitBoard storm = SquareBit(24) | SquareBit(26) | SquareBit(32) | SquareBit(34);  // a4, c4, a5, c5
+        const BitBoard hook = white ? SquareBit(B3) : SquareBit(B6);
+        const BitBoard storm = SquareBit(A4) | SquareBit(C4) | SquareBit(A5) | SquareBit(C5);
         if ((P & hook) && (E & storm)) S -= 13;
     }
 

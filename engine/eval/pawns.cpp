@@ -135,12 +135,12 @@ int PawnExtras(int s, BitBoard pass) {
     if (board.byPiece[s][PIECE_QUEEN]) {
         if (s == SIDE_WHITE) {
             if (RANK(kx) >= 6) {
-                if ((P & SquareBit(45)) && distance[kx][54] == 1) score += 40;  // f6, g7
-                if ((P & SquareBit(42)) && distance[kx][49] == 1) score += 40;  // c6, b7
+                if ((P & SquareBit(F6)) && distance[kx][G7] == 1) score += 40;
+                if ((P & SquareBit(C6)) && distance[kx][B7] == 1) score += 40;
             }
         } else if (RANK(kx) <= 1) {
-            if ((P & SquareBit(21)) && distance[kx][14] == 1) score += 40;  // f3, g2
-            if ((P & SquareBit(18)) && distance[kx][9] == 1) score += 40;   // c3, b2
+            if ((P & SquareBit(F3)) && distance[kx][G2] == 1) score += 40;
+            if ((P & SquareBit(C3)) && distance[kx][B2] == 1) score += 40;
         }
     }
 
@@ -158,11 +158,11 @@ int PawnExtras(int s, BitBoard pass) {
 
     // A d- or e-pawn at home with its way blocked.
     if (s == SIDE_WHITE) {
-        if (((P & SquareBit(11)) && (board.occupied & SquareBit(19))) ||
-            ((P & SquareBit(12)) && (board.occupied & SquareBit(20))))
+        if (((P & SquareBit(D2)) && (board.occupied & SquareBit(D3))) ||
+            ((P & SquareBit(E2)) && (board.occupied & SquareBit(E3))))
             score -= 48;
-    } else if (((P & SquareBit(51)) && (board.occupied & SquareBit(43))) ||
-               ((P & SquareBit(52)) && (board.occupied & SquareBit(44)))) {
+    } else if (((P & SquareBit(D7)) && (board.occupied & SquareBit(D6))) ||
+               ((P & SquareBit(E7)) && (board.occupied & SquareBit(E6)))) {
         score -= 48;
     }
 

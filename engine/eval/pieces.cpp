@@ -19,18 +19,18 @@ struct OutpostTable {
 constexpr OutpostTable MakeOutpost() {
     OutpostTable t{};
     // White: c4-f4, b5-g5, c6-f6, d7, e7; black the mirror image.
-    for (int sq = 26; sq <= 29; sq++) t.v[SIDE_WHITE][sq] = 1;
-    for (int sq = 33; sq <= 38; sq++) t.v[SIDE_WHITE][sq] = 1;
-    for (int sq = 42; sq <= 45; sq++) t.v[SIDE_WHITE][sq] = 1;
-    t.v[SIDE_WHITE][51] = t.v[SIDE_WHITE][52] = 1;
+    for (int sq = C4; sq <= F4; sq++) t.v[SIDE_WHITE][sq] = 1;
+    for (int sq = B5; sq <= G5; sq++) t.v[SIDE_WHITE][sq] = 1;
+    for (int sq = C6; sq <= F6; sq++) t.v[SIDE_WHITE][sq] = 1;
+    t.v[SIDE_WHITE][D7] = t.v[SIDE_WHITE][E7] = 1;
     for (int sq = 0; sq < 64; sq++) t.v[SIDE_BLACK][sq] = t.v[SIDE_WHITE][sq ^ 56];
     return t;
 }
 constexpr OutpostTable Outpost = MakeOutpost();
 
 // Starting squares of the knights and bishops.
-constexpr BitBoard nn[2] = {SquareBit(1) | SquareBit(6), SquareBit(57) | SquareBit(62)};
-constexpr BitBoard bb[2] = {SquareBit(2) | SquareBit(5), SquareBit(58) | SquareBit(61)};
+constexpr BitBoard nn[2] = {SquareBit(B1) | SquareBit(G1), SquareBit(B8) | SquareBit(G8)};
+constexpr BitBoard bb[2] = {SquareBit(C1) | SquareBit(F1), SquareBit(C8) | SquareBit(F8)};
 
 // What every piece scorer of one colour needs about the position.
 struct Sides {
@@ -98,8 +98,8 @@ int ScoreB(int side) {
         score += OutpostBonus(v, sq, 8, 16);
         // Fianchetto in front of the castled king.
         if (side == SIDE_WHITE) {
-            if ((sq == 14 && k >= 5 && k <= 7) || (sq == 9 && k <= 2)) score += 8;
-        } else if ((sq == 54 && k >= 61) || (sq == 49 && k >= 56 && k <= 58)) {
+            if ((sq == G2 && k >= F1 && k <= H1) || (sq == B2 && k <= C1)) score += 8;
+        } else if ((sq == G7 && k >= F8) || (sq == B7 && k >= A8 && k <= C8)) {
             score += 8;
         }
         if (plain & v.enemyWeak) score += 2;
@@ -192,11 +192,11 @@ int ScoreDev(int side) {
     }
     // Wing pawns should stay put; centre pawns may take one step. A pawn on
     // its own second rank has never moved.
-    constexpr BitBoard wings = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
+    constexpr BitBoard WING_FILES = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
     for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b;) {
         const int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
-        if (Mvboard[sq] >= ((wings & BitPosArray[sq]) ? 1 : 2)) score -= 6;
+        if (Mvboard[sq] >= ((WING_FILES & BitPosArray[sq]) ? 1 : 2)) score -= 6;
     }
     return score;
 }
@@ -206,8 +206,7 @@ int BishopTrapped(int side) {
     if (!B) return 0;
     const BitBoard enemyPawns = board.byPiece[side ^ 1][PIECE_PAWN];
     // Bishop square and the pawn it would have to take to get out.
-    static constexpr int trap[2][2][2] = {{{48, 41}, {55, 46}},  // a7xb6, h7xg6
-                                          {{8, 17}, {15, 22}}};  // a2xb3, h2xg3
+    static constexpr int trap[2][2][2] = {{{A7, B6}, {H7, G6}}, {{A2, B3}, {H2, G3}}};
     int score = 0;
     for (const auto& t : trap[side]) {
         if ((B & SquareBit(t[0])) && (enemyPawns & SquareBit(t[1])) && SwapOff(MOVE(t[0], t[1])) < 0) score -= 250;

@@ -37,25 +37,11 @@ inline void Shift(int s, int p, int a, int b) {
     FlipRotated(b);
 }
 
-// Each side's rook corners and the castling rights they carry.
-struct CastleSide {
-    int shortCorner, longCorner;
-    unsigned shortRight, longRight;
-};
-constexpr CastleSide castleSide[2] = {
-    {7, 0, CASTLE_WHITE_SHORT, CASTLE_WHITE_LONG},
-    {63, 56, CASTLE_BLACK_SHORT, CASTLE_BLACK_LONG},
-};
-
 // The rook's squares of a castling move, from the king's destination.
 inline void CastleRook(int kingTo, int* from, int* to) {
-    if (kingTo & 4) {
-        *from = kingTo + 1;
-        *to = kingTo - 1;
-    } else {
-        *from = kingTo - 2;
-        *to = kingTo + 1;
-    }
+    const Castling& c = CastlingTo(kingTo);
+    *from = c.rookFrom;
+    *to = c.rookTo;
 }
 
 }  // namespace
@@ -155,18 +141,20 @@ void MakeMove(int s, int* m) {
     // Castling rights: the king's move loses both of its side's, a rook
     // leaving its corner or taken on it the matching one.
     if (unsigned rights = board.castleRights) {
-        const CastleSide& me = castleSide[s];
-        const CastleSide& them = castleSide[x];
+        const Castling& myShort = CastlingOf(s, false);
+        const Castling& myLong = CastlingOf(s, true);
+        const Castling& theirShort = CastlingOf(x, false);
+        const Castling& theirLong = CastlingOf(x, true);
         unsigned lost = 0;
         if (p == PIECE_KING) {
-            lost = rights & (me.shortRight | me.longRight);
+            lost = rights & (myShort.right | myLong.right);
         } else if (p == PIECE_ROOK) {
-            if (from == me.shortCorner) lost = rights & me.shortRight;
-            else if (from == me.longCorner) lost = rights & me.longRight;
+            if (from == myShort.rookFrom) lost = rights & myShort.right;
+            else if (from == myLong.rookFrom) lost = rights & myLong.right;
         }
         if (c == PIECE_ROOK) {
-            if (to == them.shortCorner) lost |= rights & them.shortRight;
-            else if (to == them.longCorner) lost |= rights & them.longRight;
+            if (to == theirShort.rookFrom) lost |= rights & theirShort.right;
+            else if (to == theirLong.rookFrom) lost |= rights & theirLong.right;
         }
         if (lost) {
             if (lost & CASTLE_WHITE_SHORT) key ^= WKCastlehash;

@@ -11,10 +11,6 @@ constexpr int PROMO_KNIGHT = PIECE_KNIGHT << 12;
 constexpr int PROMO_ROOK = PIECE_ROOK << 12;
 constexpr int PROMO_BISHOP = PIECE_BISHOP << 12;
 
-// Square numbers the castling tests use.
-constexpr int A1 = 0, B1 = 1, C1 = 2, D1 = 3, E1 = 4, F1 = 5, G1 = 6, H1 = 7;
-constexpr int A8 = 56, B8 = 57, C8 = 58, D8 = 59, E8 = 60, F8 = 61, G8 = 62, H8 = 63;
-
 // The generators' cursor into Tree.
 TreeLeaf* node;
 
@@ -77,7 +73,7 @@ inline void PawnMoves(BitBoard dest, int delta) {
         int to = FirstSquare(dest);
         dest &= NotBitPosArray[to];
         int move = ((to + delta) << 6) | to;
-        if (to >= 56 || to < 8)
+        if (to >= A8 || to <= H1)
             AddPromotions(move);
         else
             Add(move);
@@ -91,7 +87,7 @@ inline void PawnCaptures(BitBoard dest, int delta, int ep) {
         int to = FirstSquare(dest);
         dest &= NotBitPosArray[to];
         int move = ((to + delta) << 6) | to;
-        if (to >= 56 || to < 8)
+        if (to >= A8 || to <= H1)
             AddPromotions(move);
         else if (to == ep)
             Add(move | MOVE_EN_PASSANT);
@@ -132,26 +128,20 @@ void PawnAdvances(int s, bool promotions) {
     }
 }
 
-inline bool Empty(int sq) { return (board.occupied & BitPosArray[sq]) == 0; }
+inline bool Empty(int sq) { return sq < 0 || (board.occupied & BitPosArray[sq]) == 0; }
 
+// Short castling, then long: the rook at home, the squares between empty, and
+// neither the king's squares nor the one it passes over attacked.
 void CastlingMoves(int s) {
     int rights = board.castleRights;
     BitBoard rooks = board.byPiece[s][PIECE_ROOK];
     int x = s ^ 1;
-    if (s == SIDE_WHITE) {
-        if ((rights & CASTLE_WHITE_SHORT) && (rooks & BitPosArray[H1]) && Empty(F1) && Empty(G1) &&
-            !SqAtakd(E1, x) && !SqAtakd(F1, x) && !SqAtakd(G1, x))
-            Add(MOVE_WHITE_SHORT_CASTLE);
-        if ((rights & CASTLE_WHITE_LONG) && (rooks & BitPosArray[A1]) && Empty(D1) && Empty(C1) && Empty(B1) &&
-            !SqAtakd(E1, x) && !SqAtakd(D1, x) && !SqAtakd(C1, x))
-            Add(MOVE_WHITE_LONG_CASTLE);
-    } else {
-        if ((rights & CASTLE_BLACK_SHORT) && (rooks & BitPosArray[H8]) && Empty(F8) && Empty(G8) &&
-            !SqAtakd(E8, x) && !SqAtakd(F8, x) && !SqAtakd(G8, x))
-            Add(MOVE_BLACK_SHORT_CASTLE);
-        if ((rights & CASTLE_BLACK_LONG) && (rooks & BitPosArray[A8]) && Empty(D8) && Empty(C8) && Empty(B8) &&
-            !SqAtakd(E8, x) && !SqAtakd(D8, x) && !SqAtakd(C8, x))
-            Add(MOVE_BLACK_LONG_CASTLE);
+    for (bool longSide : {false, true}) {
+        const Castling& c = CastlingOf(s, longSide);
+        if ((rights & c.right) && (rooks & BitPosArray[c.rookFrom]) && Empty(c.between[0]) &&
+            Empty(c.between[1]) && Empty(c.between[2]) && !SqAtakd(c.kingFrom, x) && !SqAtakd(c.passage, x) &&
+            !SqAtakd(c.kingTo, x))
+            Add(c.move);
     }
 }
 
@@ -169,7 +159,7 @@ inline void End(int ply) {
 // Moves of the man on a to sq, as promotions when a pawn reaches a last rank.
 inline void AddTo(int a, int sq) {
     int move = (a << 6) | sq;
-    if (cboard[a] == PIECE_PAWN && (sq >= 56 || sq < 8))
+    if (cboard[a] == PIECE_PAWN && (sq >= A8 || sq <= H1))
         AddPromotions(move);
     else
         Add(move);

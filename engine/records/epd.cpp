@@ -16,6 +16,8 @@
 
 char id[32];
 char solution[64];
+int EPDRecord;
+int EPDRefused;
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr long EPD_SKIP_MAX = 1L << 20;
 constexpr int EPD_NAME_MAX = 255;
 
 FILE* epdfile;
+char epdname[EPD_NAME_MAX + 1];  // the open file's name, for the refusal reports
+const char* refusal = "";         // why the last ParseEPD refused its text
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsEnd(char c) { return c == '\0' || c == '\n' || c == '\r'; }
@@ -102,13 +106,11 @@ const char* ParseState(const char* p, Setup& s) {
         p++;
     } else {
         for (; !IsBlank(*p) && !IsEnd(*p); p++) {
-            switch (*p) {
-                case 'K': s.castle |= CASTLE_WHITE_SHORT; break;
-                case 'Q': s.castle |= CASTLE_WHITE_LONG; break;
-                case 'k': s.castle |= CASTLE_BLACK_SHORT; break;
-                case 'q': s.castle |= CASTLE_BLACK_LONG; break;
-                default: return nullptr;
-            }
+            int right = 0;
+            for (const Castling& c : CASTLINGS)
+                if (*p == c.letter) right = c.right;
+            if (!right) return nullptr;
+            s.castle |= right;
         }
         if (s.castle == 0) return nullptr;
     }
@@ -193,34 +195,7 @@ void PutOnBoard(const Setup& s) {
     board.castleRights = static_cast<std::uint16_t>(s.castle);
     board.epSquare = static_cast<std::int16_t>(s.ep);
     CalcHashKey();
-    phase = 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
-}
-
-// What ParseEPD may change, kept so that a refused text changes nothing.
-struct Saved {
-    Board b;
-    int cb[64];
-    int mv[64];
-    HashType key, pawnKey;
-    int ph;
-};
-
-void Save(Saved& s) {
-    s.b = board;
-    std::memcpy(s.cb, cboard, sizeof cboard);
-    std::memcpy(s.mv, Mvboard, sizeof Mvboard);
-    s.key = HashKey;
-    s.pawnKey = PawnHashKey;
-    s.ph = phase;
-}
-
-void Restore(const Saved& s) {
-    board = s.b;
-    std::memcpy(cboard, s.cb, sizeof cboard);
-    std::memcpy(Mvboard, s.mv, sizeof Mvboard);
-    HashKey = s.key;
-    PawnHashKey = s.pawnKey;
-    phase = s.ph;
+    phase = GamePhase();
 }
 
 // What ReadLine found.
@@ -250,6 +225,54 @@ Line ReadLine(FILE* fp, char* buf, int size) {
     return nul ? Line::HasNul : Line::Ok;
 }
 
+bool OpenEPDFile(const char* path) {
+    epdfile = std::fopen(path, "r");
+    if (!epdfile) {
+        std::printf("Error opening file %s\n", path);
+        return false;
+    }
+    std::snprintf(epdname, sizeof epdname, "%s", path);
+    EPDRecord = 0;
+    EPDRefused = 0;
+    return true;
+}
+
+// What the next line of the open file held.
+enum class Record { End, Set, Refused, Blank };
+
+bool IsBlankLine(const char* line) {
+    while (IsBlank(*line) || *line == '\r') line++;
+    return *line == '\0';
+}
+
+// Reads the next line of the open file as record EPDRecord + 1 and sets it
+// up. A refused record is counted in EPDRefused and, when report, said with
+// its number and why; a line of blanks is no record, but keeps its number.
+Record ReadRecord(bool report) {
+    char line[EPD_LINE_MAX + 1];
+    Line got = ReadLine(epdfile, line, sizeof line);
+    if (got == Line::End) return Record::End;
+    EPDRecord++;
+    const char* why = nullptr;
+    switch (got) {
+        case Line::Abandoned:
+            EPDRefused++;
+            std::printf("EPD record %d of %s refused: more than 1 MB without a line feed, rest of file skipped\n",
+                        EPDRecord, epdname);
+            return Record::End;
+        case Line::TooLong: why = "longer than 255 bytes"; break;
+        case Line::HasNul: why = "a NUL byte in the line"; break;
+        default:
+            if (IsBlankLine(line)) return Record::Blank;
+            if (ParseEPD(line) != 0) why = EPDRefusal();
+            break;
+    }
+    if (!why) return Record::Set;
+    EPDRefused++;
+    if (report) std::printf("EPD record %d of %s refused: %s\n", EPDRecord, epdname, why);
+    return Record::Refused;
+}
+
 void CloseEPDFile() {
     if (epdfile) std::fclose(epdfile);
     epdfile = nullptr;
@@ -258,35 +281,47 @@ void CloseEPDFile() {
 }  // namespace
 
 int ParseEPD(const char* text) {
-    if (!text) return 1;
+    auto refuse = [](const char* why) {
+        refusal = why;
+        return 1;
+    };
+    if (!text) return refuse("no text");
     Setup s{};
     const char* p = ParsePlacement(text, s);
-    if (p) p = ParseState(p, s);
-    if (p) p = SkipCounters(p);
-    if (!p) return 1;
+    if (!p) return refuse("bad piece placement");
+    p = ParseState(p, s);
+    if (!p) return refuse("bad side to move, castling or en-passant field");
+    p = SkipCounters(p);
+    if (!p) return refuse("bad move counters");
 
     // Positions the move generator cannot work on are refused here: one king
     // per side, at most 16 men per side (the material fields are 16-bit).
     for (int side = 0; side < 2; side++) {
         BitBoard all = 0;
         for (int piece = PIECE_PAWN; piece <= PIECE_KING; piece++) all |= s.byPiece[side][piece];
-        if (PopCount(s.byPiece[side][PIECE_KING]) != 1 || PopCount(all) > 16) return 1;
+        if (PopCount(s.byPiece[side][PIECE_KING]) != 1) return refuse("not one king per side");
+        if (PopCount(all) > 16) return refuse("more than 16 men of one side");
     }
 
-    Saved saved;
-    Save(saved);
+    // What ParseEPD may change, kept so that a refused text changes nothing.
+    const BoardSnapshot saved = TakeBoardSnapshot();
     PutOnBoard(s);
     // A side to move that could take the king would end the search's world;
     // a castling right without its king and rook, or an en-passant square no
     // pawn skipped, would make the move generator move men that are not there.
-    bool ep_taken = board.epSquare >= 0 && (board.occupied & BitPosArray[board.epSquare]);
-    if (!ValidateBoard() || ep_taken) {
-        Restore(saved);
-        return 1;
+    const char* fault = BoardFault();
+    if (!fault && board.epSquare >= 0 && (board.occupied & BitPosArray[board.epSquare]))
+        fault = "a man on the en-passant square";
+    if (fault) {
+        RestoreBoardSnapshot(saved);
+        return refuse(fault);
     }
     ParseOperations(p);
+    refusal = "";
     return 0;
 }
+
+const char* EPDRefusal() { return refusal; }
 
 int SaveEPD(const char* text) {
     char name[EPD_NAME_MAX + 1];
@@ -316,11 +351,9 @@ int SaveEPD(const char* text) {
     }
     n += std::snprintf(line + n, sizeof line - n, board.sideToMove == SIDE_WHITE ? " w " : " b ");
     int rights = board.castleRights;
-    if (rights & CASTLE_WHITE_SHORT) n += std::snprintf(line + n, sizeof line - n, "K");
-    if (rights & CASTLE_WHITE_LONG) n += std::snprintf(line + n, sizeof line - n, "Q");
-    if (rights & CASTLE_BLACK_SHORT) n += std::snprintf(line + n, sizeof line - n, "k");
-    if (rights & CASTLE_BLACK_LONG) n += std::snprintf(line + n, sizeof line - n, "q");
-    if (!(rights & 15)) n += std::snprintf(line + n, sizeof line - n, "-");
+    for (const Castling& c : CASTLINGS)
+        if (rights & c.right) n += std::snprintf(line + n, sizeof line - n, "%c", c.letter);
+    if (!(rights & CASTLE_ALL)) n += std::snprintf(line + n, sizeof line - n, "-");
     bool ep = board.epSquare >= 0 && board.epSquare < 64;
     std::snprintf(line + n, sizeof line - n, " %s bm 1; id 1;\n", ep ? algbr[board.epSquare] : "-");
 
@@ -361,27 +394,12 @@ int SaveEPD(const char* text) {
 }
 
 int ReadEPDFile(const char* path, int mode) {
-    if (!epdfile) {
-        epdfile = std::fopen(path, "r");
-        if (!epdfile) {
-            std::printf("Error opening file %s\n", path);
-            return 0;
-        }
-    }
+    if (!epdfile && !OpenEPDFile(path)) return 0;
     if (mode != 1) {
-        char line[EPD_LINE_MAX + 1];
         for (;;) {
-            Line got = ReadLine(epdfile, line, sizeof line);
-            if (got == Line::End) break;
-            if (got == Line::Abandoned) {
-                std::printf("EPD line too long, rest of file skipped\n");
-                break;
-            }
-            if (got == Line::TooLong) {
-                std::printf("EPD line too long, skipped\n");
-                continue;
-            }
-            if (got == Line::HasNul || ParseEPD(line) != 0) continue;
+            Record r = ReadRecord(true);
+            if (r == Record::End) break;
+            if (r != Record::Set) continue;
             if (mode == 0) std::printf("\n%s : Best move = %s\n", id, solution);
             return 1;
         }
@@ -408,57 +426,62 @@ int LoadEPD(const char* text) {
     } else {
         // Start from the top of the file; a missing file is reported once.
         CloseEPDFile();
-        epdfile = std::fopen(name, "r");
-        if (!epdfile) {
-            std::printf("Error opening file %s\n", name);
-            return 1;
-        }
-        int last = count < 1 ? 1 : count;
+        if (!OpenEPDFile(name)) return 1;
+        // Records are numbered by lines: a refused record still counts.
+        const int last = count < 1 ? 1 : count;
+        const BoardSnapshot before = TakeBoardSnapshot();
+        bool set = false;
         for (int i = 1; i <= last; i++) {
-            if (!ReadEPDFile(name, i < last ? 2 : 0)) {
+            Record r = ReadRecord(i == last);
+            if (r == Record::End) {
                 std::printf("File position exceeded\n");
                 // The last record read stays on the board, with a game record
                 // that matches it.
-                if (i > 1) NewPosition();
+                if (set) NewPosition();
                 return 1;
             }
+            if (r == Record::Set) {
+                set = true;
+                continue;
+            }
+            if (i < last) continue;
+            // The record asked for was refused (and said why): the board is
+            // as it was before the load.
+            if (r == Record::Blank) std::printf("EPD record %d of %s refused: empty line\n", EPDRecord, epdname);
+            RestoreBoardSnapshot(before);
+            return 1;
         }
+        std::printf("\n%s : Best move = %s\n", id, solution);
     }
     ShowBoard();
     NewPosition();
     return 0;
 }
 
-int ValidateBoard() {
+const char* BoardFault() {
     for (int side = 0; side < 2; side++)
-        if (PopCount(board.byPiece[side][PIECE_KING]) != 1) return 0;
+        if (PopCount(board.byPiece[side][PIECE_KING]) != 1) return "not one king per side";
 
     int stm = board.sideToMove;
     int x = stm ^ 1;
-    if (SqAtakd(FirstSquare(board.byPiece[x][PIECE_KING]), stm)) return 0;
+    if (SqAtakd(FirstSquare(board.byPiece[x][PIECE_KING]), stm)) return "the side to move can take the king";
 
     if (board.epSquare >= 0) {
         // The pawn that just advanced two squares stands beyond the target.
         int ep = board.epSquare;
         int needed_rank = x == SIDE_WHITE ? 2 : 5;
-        if (ep > 63 || (ep >> 3) != needed_rank) return 0;
+        if (ep > 63 || (ep >> 3) != needed_rank) return "an en-passant square on the wrong rank";
         int pawn = x == SIDE_WHITE ? ep + 8 : ep - 8;
-        if (!(board.byPiece[x][PIECE_PAWN] & BitPosArray[pawn])) return 0;
+        if (!(board.byPiece[x][PIECE_PAWN] & BitPosArray[pawn])) return "an en-passant square without the pawn beyond it";
     }
 
-    struct Right {
-        int bit, side, king, rook;
-    };
-    const Right rights[4] = {
-        {CASTLE_WHITE_SHORT, SIDE_WHITE, 4, 7},
-        {CASTLE_WHITE_LONG, SIDE_WHITE, 4, 0},
-        {CASTLE_BLACK_SHORT, SIDE_BLACK, 60, 63},
-        {CASTLE_BLACK_LONG, SIDE_BLACK, 60, 56},
-    };
-    for (const Right& r : rights) {
-        if (!(board.castleRights & r.bit)) continue;
-        if (!(board.byPiece[r.side][PIECE_KING] & BitPosArray[r.king])) return 0;
-        if (!(board.byPiece[r.side][PIECE_ROOK] & BitPosArray[r.rook])) return 0;
+    for (const Castling& c : CASTLINGS) {
+        if (!(board.castleRights & c.right)) continue;
+        if (!(board.byPiece[c.side][PIECE_KING] & BitPosArray[c.kingFrom]) ||
+            !(board.byPiece[c.side][PIECE_ROOK] & BitPosArray[c.rookFrom]))
+            return "a castling right without its king and rook at home";
     }
-    return 1;
+    return nullptr;
 }
+
+int ValidateBoard() { return BoardFault() == nullptr; }

@@ -7,6 +7,12 @@
 extern char id[32];
 extern char solution[64];
 
+// Of the EPD file opened last by ReadEPDFile or LoadEPD: the number of the
+// last record read (records are numbered by lines, refused ones too), and
+// how many records were refused since it was opened.
+extern int EPDRecord;
+extern int EPDRefused;
+
 // Sets up board from an EPD or FEN text: placement, side, castling, en
 // passant, then either the two FEN counters (ignored) or EPD operations.
 // Returns 0 when understood; 1 when the text is malformed or the position
@@ -17,26 +23,39 @@ extern char solution[64];
 // starting a game call NewPosition.
 int ParseEPD(const char* text);
 
+// Why the last ParseEPD call refused its text ("bad piece placement", "not
+// one king per side", ...); "" after a text it accepted.
+const char* EPDRefusal();
+
 // Appends the current position to the file named by the first word of text
 // (created if needed), as "<fen> bm 1; id 1;". Returns 0, or 1 with a
 // message when the file cannot be written; then an existing file is cut back
 // to its old length and a file this call created is removed.
 int SaveEPD(const char* text);
 
-// mode 0: reads the next record that parses from the open file (opening path
-// when none is open) and prints its id and best move; mode 2: the same,
-// silently; mode 1: closes the file. Returns 1 when a position was set up.
-// Lines end at their line feeds whatever bytes they hold; lines that do not
-// parse, that hold a NUL byte or run past 255 bytes are skipped, and a line
-// of more than 1 MB stops the reading. At the end the file is closed.
+// mode 0: reads the next record that sets up a position from the open file
+// (opening path when none is open) and prints its id and best move; mode 2:
+// the same without the id line; mode 1: closes the file. Returns 1 when a
+// position was set up. Lines end at their line feeds whatever bytes they
+// hold; each record refused on the way (it does not parse, fails the
+// position checks, holds a NUL byte or runs past 255 bytes) is said with its
+// number and why ("EPD record 6 of wac.epd refused: not one king per side"),
+// blank lines are passed over, and a line of more than 1 MB stops the
+// reading. At the end the file is closed.
 int ReadEPDFile(const char* path, int mode);
 
-// "FILE [N]" sets up the N-th parsable record of FILE (default 1), shows the
-// board and starts a new game record; "next" the next record of the open
-// file. Returns 0 when a position was set up, 1 otherwise (with a message).
+// "FILE [N]" sets up record N of FILE (default 1; records are numbered by
+// lines, so a refused record still counts), shows the board and starts a
+// new game record; "next" the next record of the open file that sets up.
+// Returns 0 when a position was set up, 1 otherwise (with a message; a
+// refused record N is said with why, and the board stays as it was).
 int LoadEPD(const char* text);
 
 // 1 if board has one king per side, the side to move cannot take the other
 // king, the en-passant square has the pawn beyond it, and every castling
 // right has its king and rook at home; else 0.
 int ValidateBoard();
+
+// What ValidateBoard finds wrong ("the side to move can take the king", ...),
+// or null when nothing.
+const char* BoardFault();

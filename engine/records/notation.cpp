@@ -48,29 +48,19 @@ TreeLeaf* OnlyMoveTo(BitBoard from, int to, const char* text, const char* cleane
     return count == 1 ? found : nullptr;
 }
 
-// The four castlings: the squares that must be empty and those the enemy
-// must not attack (the king's destination is not tested).
-struct Castling {
-    int side, to, right;
-    int empty[3];
-    int safe[2];
-};
-constexpr Castling kCastlings[] = {
-    {SIDE_WHITE, 6, CASTLE_WHITE_SHORT, {5, 6, -1}, {4, 5}},
-    {SIDE_WHITE, 2, CASTLE_WHITE_LONG, {3, 2, 1}, {4, 3}},
-    {SIDE_BLACK, 62, CASTLE_BLACK_SHORT, {61, 62, -1}, {60, 61}},
-    {SIDE_BLACK, 58, CASTLE_BLACK_LONG, {59, 58, 57}, {60, 59}},
-};
+// A castling of side to `to` whose right is held, whose squares between
+// king and rook are empty and whose king neither stands on nor passes over
+// an attacked square (its destination is tested with the king's safety).
+constexpr const char* SHORT_CASTLE_TEXTS[3] = {"O-O", "o-o", "0-0"};
+constexpr const char* LONG_CASTLE_TEXTS[3] = {"O-O-O", "o-o-o", "0-0-0"};
 
 bool CastlingAllowed(int side, int to) {
-    for (const Castling& c : kCastlings) {
-        if (c.side != side || c.to != to) continue;
+    for (const Castling& c : CASTLINGS) {
+        if (c.side != side || c.kingTo != to) continue;
         if (!(board.castleRights & c.right)) return false;
-        for (int sq : c.empty)
+        for (int sq : c.between)
             if (sq >= 0 && Holds(board.occupied, sq)) return false;
-        for (int sq : c.safe)
-            if (SqAtakd(sq, side ^ 1)) return false;
-        return true;
+        return !SqAtakd(c.kingFrom, side ^ 1) && !SqAtakd(c.passage, side ^ 1);
     }
     return false;
 }
@@ -155,8 +145,7 @@ int IsLegalMove(int m) {
             // a king step: MakeMove moves the rook by the flag alone, so a
             // mismatch would corrupt the board.
             if (m & MOVE_CASTLE) {
-                int home = side == SIDE_WHITE ? 4 : 60;
-                if (from != home || !CastlingAllowed(side, to)) return 0;
+                if (from != CastlingOf(side, false).kingFrom || !CastlingAllowed(side, to)) return 0;
             } else if (!Holds(MoveArray[PIECE_KING][from], to)) {
                 return 0;
             }
@@ -171,7 +160,7 @@ int IsLegalMove(int m) {
 
 void SANMove(int m, int ply) {
     if (m & MOVE_CASTLE) {
-        std::snprintf(SANmv, sizeof SANmv, "%s", (TOSQ(m) == 6 || TOSQ(m) == 62) ? "O-O" : "O-O-O");
+        std::snprintf(SANmv, sizeof SANmv, "%s", CastlingTo(TOSQ(m)).san);
         return;
     }
     int from = FROMSQ(m), to = TOSQ(m);
@@ -254,10 +243,12 @@ TreeLeaf* ValidateMove(const char* text) {
     bool white = side == SIDE_WHITE;
 
     // 1, 2: castling.
-    if (!std::strcmp(s, "O-O") || !std::strcmp(s, "o-o") || !std::strcmp(s, "0-0"))
-        return white ? IsInMoveList(1, 4, 6, ' ') : IsInMoveList(1, 60, 62, ' ');
-    if (!std::strcmp(s, "O-O-O") || !std::strcmp(s, "o-o-o") || !std::strcmp(s, "0-0-0"))
-        return white ? IsInMoveList(1, 4, 2, ' ') : IsInMoveList(1, 60, 58, ' ');
+    for (bool longSide : {false, true}) {
+        const char* const* spellings = longSide ? LONG_CASTLE_TEXTS : SHORT_CASTLE_TEXTS;
+        if (std::strcmp(s, spellings[0]) && std::strcmp(s, spellings[1]) && std::strcmp(s, spellings[2])) continue;
+        const Castling& c = CastlingOf(side, longSide);
+        return IsInMoveList(1, c.kingFrom, c.kingTo, ' ');
+    }
 
     // 3: coordinate move.
     if (IsFile(s0) && IsRank(s1) && IsFile(s2) && IsRank(s3))

@@ -71,6 +71,9 @@ std::uint64_t Bench(int depth, std::FILE* out) {
     const int savedCnt = GameCnt, saved50 = Game50;
     const HashType savedKey = HashKey, savedPawnKey = PawnHashKey;
     int savedCboard[64], savedMv[64];
+    // The searches play their moves into the record from its start.
+    static GameEntry savedGame[MAXGAMEDEPTH];
+    std::memcpy(savedGame, Game, sizeof savedGame);
     std::memcpy(savedCboard, cboard, sizeof savedCboard);
     std::memcpy(savedMv, Mvboard, sizeof savedMv);
 
@@ -99,6 +102,7 @@ std::uint64_t Bench(int depth, std::FILE* out) {
                      static_cast<unsigned long long>(seconds > 0 ? total / seconds : 0));
     }
 
+    std::memcpy(Game, savedGame, sizeof savedGame);
     board = savedBoard;
     std::memcpy(cboard, savedCboard, sizeof savedCboard);
     std::memcpy(Mvboard, savedMv, sizeof savedMv);

@@ -17,5 +17,5 @@ extern const int BenchPositionCount;
 // tables, no book, no clock), and returns the summed nodes (NodeCnt +
 // QuiesCnt). Writes one line per position and the totals to out when it is
 // not null. The engine's modes, depth, book mode, position and game record
-// are restored afterwards.
+// are restored afterwards; the hash tables are left cleared.
 std::uint64_t Bench(int depth, std::FILE* out);

@@ -175,6 +175,11 @@ void Iterate() {
 
     maxtime = SearchTime * 4;
     if (timed && maxtime > TimeCap(TimeLimit[s])) maxtime = TimeCap(TimeLimit[s]);
+    // With a fixed time per move ("st") that time is the clock: the search
+    // may not run on past it.
+    if (!timed && TCinc > 0 && maxtime > TimeCap(static_cast<float>(TCinc)))
+        maxtime = SearchTime > TimeCap(static_cast<float>(TCinc)) ? SearchTime
+                                                                 : TimeCap(static_cast<float>(TCinc));
 
     if (ofp != stdout) {
         std::fprintf(ofp, "Entered Iterate() for %s.\n", "analyzing");

@@ -52,6 +52,16 @@ bool HasLegalMove(int ply) {
     return false;
 }
 
+// SwapOff of a scored capture: SortCaptures kept it as the score when the
+// victim is worth no more than the attacker. A plain capture of a more
+// valuable man never has a negative exchange value, so with a threshold of
+// 0 only promotions (whose piece may be lost) need the exchange worked out.
+inline int ExchangeValue(const TreeLeaf* leaf) {
+    int m = leaf->move;
+    if (Value[cboard[TOSQ(m)]] <= Value[cboard[FROMSQ(m)]]) return leaf->score;
+    return SwapOff(m);
+}
+
 // Type of the children of a node of type t after its first searched move.
 inline int LaterChildType(int t) { return t == CUT_NODE ? ALL_NODE : CUT_NODE; }
 inline int FirstChildType(int t) { return t == PV_NODE ? PV_NODE : LaterChildType(t); }
@@ -125,8 +135,8 @@ int Quiesce(int ply, int alpha, int beta) {
     bool anyLegal = false;
     for (TreeLeaf* leaf = TreePtr[ply]; leaf < TreePtr[ply + 1]; leaf++) {
         pick(leaf, ply);
-        if (!check && SwapOff(leaf->move) < t) continue;
         if (leaf->score == SCORE_LAST) continue;
+        if (!check && (t > 0 || PROMOTEPIECE(leaf->move)) && ExchangeValue(leaf) < t) continue;
         int m = leaf->move;
         MakeMove(s, &m);
         QuiesCnt++;
@@ -320,8 +330,9 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
             UnmakeMove(x, &m);
             continue;
         }
-        if (futility && !SqAtakd(board.kingSquare[x], s) && !MateScan(x) &&
-            (searched ? Balance(s) + margin <= a : Balance(s) + margin < alpha)) {
+        // The material test first: it is the cheapest of the three.
+        if (futility && (searched ? Balance(s) + margin <= a : Balance(s) + margin < alpha) &&
+            !SqAtakd(board.kingSquare[x], s) && !MateScan(x)) {
             UnmakeMove(x, &m);
             pruned = true;
             if (searched) {

@@ -17,9 +17,6 @@ TreeLeaf* EvasionCursor[MAXPLYDEPTH];
 
 namespace {
 
-constexpr int D5 = 35;
-constexpr int E4 = 28;
-
 // +50 for a pawn move whose destination no enemy pawn can stop.
 inline int PassedPawnTerm(int s, int move) {
     int to = TOSQ(move);
@@ -29,9 +26,14 @@ inline int PassedPawnTerm(int s, int move) {
 
 // Moves the best leaf of [from, end) to from (the selection step of pick).
 inline void SelectBest(TreeLeaf* from, TreeLeaf* end) {
+    // Held in locals so the scan compiles to conditional moves.
     TreeLeaf* best = from;
-    for (TreeLeaf* t = from + 1; t < end; t++)
-        if (t->score > best->score) best = t;
+    int bestScore = from->score;
+    for (TreeLeaf* t = from + 1; t < end; t++) {
+        bool better = t->score > bestScore;
+        bestScore = better ? t->score : bestScore;
+        best = better ? t : best;
+    }
     if (best != from) {
         TreeLeaf tmp = *from;
         *from = *best;
@@ -187,7 +189,13 @@ int PhasePick1(TreeLeaf** leaf, int ply) {
     return 1;
 }
 
-void UpdateHistory(int side, int depth, int move) { history[side][move & 0xFFF] += depth * depth; }
+void UpdateHistory(int side, int depth, int move) {
+    // Held below overflow: hours of analysis would otherwise wrap it.
+    constexpr int HISTORY_CAP = 1 << 30;
+    int& h = history[side][move & 0xFFF];
+    int add = depth * depth;
+    h = h > HISTORY_CAP - add ? HISTORY_CAP : h + add;
+}
 
 void UpdateKillers(int ply, int move) {
     if (move & (MOVE_CAPTURE_MASK | MOVE_PROMOTE_MASK)) return;

@@ -3,7 +3,7 @@
 #include "engine/board/hash.h"
 #include "engine/movegen/makemove.h"
 #include "engine/records/epd.h"
-#include "tests/board/engine_start.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

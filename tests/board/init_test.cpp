@@ -7,7 +7,7 @@
 #include "engine/board/tables.h"
 #include "engine/records/epd.h"
 #include "engine/search/hashtable.h"
-#include "tests/board/engine_start.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ protected:
 
 // The state InitVars sets, for comparing two runs.
 struct State {
-    Board b;
-    int cb[64], mv[64];
-    HashType key, pawnKey, game0;
-    int gameCnt, realGameCnt, game50, computer, phase, searchDepth, book;
+    BoardSnapshot pos;
+    HashType game0;
+    int gameCnt, realGameCnt, game50, computer, searchDepth, book;
     float searchTime;
     unsigned flags;
     TreeLeaf *tp0, *tp1;
@@ -31,17 +30,13 @@ struct State {
 State Take() {
     State s;
     std::memset(&s, 0, sizeof s);
-    std::memcpy(&s.b, &board, sizeof board);
-    std::memcpy(s.cb, cboard, sizeof cboard);
-    std::memcpy(s.mv, Mvboard, sizeof Mvboard);
-    s.key = HashKey;
-    s.pawnKey = PawnHashKey;
+    const BoardSnapshot pos = TakeBoardSnapshot();
+    std::memcpy(&s.pos, &pos, sizeof pos);
     s.game0 = Game[0].hashKey;
     s.gameCnt = GameCnt;
     s.realGameCnt = RealGameCnt;
     s.game50 = Game50;
     s.computer = computer;
-    s.phase = phase;
     s.searchDepth = SearchDepth;
     s.book = nmovesfrombook;
     s.searchTime = SearchTime;

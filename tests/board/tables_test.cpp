@@ -3,7 +3,7 @@
 #include <random>
 
 #include "engine/board/tables.h"
-#include "tests/board/engine_start.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

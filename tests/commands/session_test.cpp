@@ -16,7 +16,7 @@ std::string RunZarnik(const std::string& input, int* status) {
     FILE* script = fdopen(fd, "w");
     std::fwrite(input.data(), 1, input.size(), script);
     std::fclose(script);
-    std::string command = std::string("\"") + ZARNIK_BINARY_DIR + "/zarnik\" < " + path + " 2>&1";
+    std::string command = std::string(ZARNIK_PROGRAM_RUNNER) + "\"" + ZARNIK_BINARY_DIR + "/zarnik\" < " + path + " 2>&1";
     FILE* out = popen(command.c_str(), "r");
     EXPECT_NE(out, nullptr);
     std::string text;

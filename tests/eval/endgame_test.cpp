@@ -7,20 +7,13 @@
 #include "engine/board/init.h"
 #include "engine/eval/endgame.h"
 #include "engine/records/epd.h"
-#include "tests/support/engine_check.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
-class Endgame : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
-
-    void SetUp() override {
-        InitVars();
-        NewPosition();
-    }
-
-    static void Position(const char* fen) { ASSERT_EQ(ParseEPD(fen), 0) << fen; }
+class Endgame : public EngineTest {
+  protected:
+    static void Position(const char* fen) { SetPosition(fen); }
 };
 
 // Two kings and one pawn of colour w, put straight into the board record.

@@ -16,7 +16,7 @@
 #include "engine/movegen/swap.h"
 #include "engine/records/epd.h"
 #include "engine/search/hashtable.h"
-#include "tests/support/engine_check.h"
+#include "tests/support/engine_fixture.h"
 
 namespace evaltest {
 
@@ -24,7 +24,7 @@ namespace evaltest {
 // engine-side terms stay out of the way.
 constexpr int NOBODY = -1;
 
-inline int Sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using enginetest::Sq;
 
 inline void StartEngine() { enginetest::StartEngineOnce(); }
 
@@ -35,9 +35,7 @@ inline int PawnCount() { return PopCount(board.byPiece[0][1] | board.byPiece[1][
 // Sets up fen as a new game, as a search of it would start: no trades since
 // the root, margins 150, counters zero.
 inline void Position(const std::string& fen, int engineSide = NOBODY) {
-    StartEngine();
-    ASSERT_EQ(ParseEPD(fen.c_str()), 0) << fen;
-    NewPosition();
+    enginetest::SetPosition(fen);
     computer = engineSide;
     computerplays = engineSide;
     RootPieces = static_cast<std::int16_t>(MenCount());
@@ -50,26 +48,10 @@ inline void Position(const std::string& fen, int engineSide = NOBODY) {
 }
 
 // What Evaluate's general case has done when the piece scorers run.
-inline void Prepare() {
-    for (int c = 0; c < 2; c++) {
-        const BitBoard* p = board.byPiece[c];
-        pieces[c] = p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
-    }
-    phase = 8 - (board.material[0] + board.material[1]) / 1150;
-    ScoreP(SIDE_WHITE);
-    ScoreP(SIDE_BLACK);
-    GenAtaks();
-    EvalHung(SIDE_WHITE);
-    EvalHung(SIDE_BLACK);
-    FindPins(&pinned);
-}
+inline void Prepare() { EvalSetUp(); }
 
 // Set of the named squares, e.g. Set({"e4", "d5"}).
-inline BitBoard Set(std::initializer_list<const char*> names) {
-    BitBoard b = 0;
-    for (const char* n : names) b |= BitBoard{1} << (63 - Sq(n));
-    return b;
-}
+inline BitBoard Set(std::initializer_list<const char*> names) { return enginetest::Squares(names); }
 
 // The positions of the test suite, as FEN-like EPD texts.
 std::vector<std::string> SuitePositions();

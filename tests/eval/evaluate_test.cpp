@@ -135,7 +135,17 @@ TEST(Evaluate, MateWindowReturnsMaterialOnly) {
     // 32512 itself is not a mate bound: the general case runs.
     Evaluate(32512, kInf);
     EXPECT_EQ(EvalCall, 1);
-    EXPECT_EQ(phase, 8 - (board.material[0] + board.material[1]) / 1150);
+    EXPECT_EQ(phase, GamePhase());
+}
+
+// The phase formula: 1 with all the men (8500 / 1150 = 7), 8 with bare kings.
+TEST(Evaluate, GamePhaseRunsFromAllMenToBareKings) {
+    Position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    EXPECT_EQ(GamePhase(), 1);
+    Position("4k3/8/8/8/8/8/8/4K3 w - -");
+    EXPECT_EQ(GamePhase(), 8);
+    Position("2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - -");
+    EXPECT_EQ(GamePhase(), 8 - (board.material[0] + board.material[1]) / 1150);
 }
 
 TEST(Evaluate, OnePawnEndingIsKPK) {
@@ -369,31 +379,24 @@ TEST(EvaluateSuite, LazyScoreIsExactInsideTheWindow) {
     EXPECT_GT(lazyCuts, 1000);  // the windows do cut, so the check means something
 }
 
-struct Snapshot {
-    Board b;
-    int cb[64], mv[64];
-    HashType key, pawnKey;
-    int gameCnt;
+// The board and the move tree as Evaluate found them.
+struct Unchanged {
+    enginetest::Snapshot pos;
     TreeLeaf* ptr[3];
     std::vector<int> list;
 
-    static Snapshot Take() {
-        Snapshot s;
-        std::memcpy(&s.b, &board, sizeof board);
-        std::memcpy(s.cb, cboard, sizeof cboard);
-        std::memcpy(s.mv, Mvboard, sizeof Mvboard);
-        s.key = HashKey;
-        s.pawnKey = PawnHashKey;
-        s.gameCnt = GameCnt;
+    static Unchanged Take() {
+        Unchanged s;
+        s.pos = enginetest::Take();
         for (int i = 0; i < 3; i++) s.ptr[i] = TreePtr[i];
         for (TreeLeaf* p = TreePtr[1]; p < TreePtr[2]; p++) s.list.push_back(p->move);
         return s;
     }
-    bool operator==(const Snapshot& o) const {
-        std::vector<int> now;
-        return std::memcmp(&b, &o.b, sizeof b) == 0 && std::memcmp(cb, o.cb, sizeof cb) == 0 &&
-               std::memcmp(mv, o.mv, sizeof mv) == 0 && key == o.key && pawnKey == o.pawnKey &&
-               gameCnt == o.gameCnt && std::memcmp(ptr, o.ptr, sizeof ptr) == 0 && list == o.list;
+    // Empty when the same, else what differs.
+    std::string Diff(const Unchanged& o) const {
+        std::string d = enginetest::Diff(pos, o.pos);
+        if (std::memcmp(ptr, o.ptr, sizeof ptr) != 0 || list != o.list) d += "move tree ";
+        return d;
     }
 };
 
@@ -402,13 +405,13 @@ TEST(EvaluateSuite, LeavesThePositionAndMoveListsAlone) {
         Position(fen);
         TreePtr[2] = TreePtr[1];
         GenMoves(1);
-        const Snapshot before = Snapshot::Take();
+        const Unchanged before = Unchanged::Take();
         for (int w : {0, 50, 400}) {
             Evaluate(-kInf, kInf);
             Evaluate(-w, w);
             Evaluate(w, w + 1);
         }
-        EXPECT_TRUE(Snapshot::Take() == before) << fen;
+        EXPECT_EQ(Unchanged::Take().Diff(before), "") << fen;
     }
 }
 

@@ -134,11 +134,7 @@ TEST(PawnTable, CachedAndFreshScoresAgreeOverTheSuite) {
         StartEngine();
         ASSERT_EQ(ParseEPD(positions[i].c_str()), 0);
         computerplays = computer = SIDE_WHITE;
-        for (int c = 0; c < 2; c++) {
-            const BitBoard* p = board.byPiece[c];
-            pieces[c] = p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
-        }
-        phase = 8 - (board.material[0] + board.material[1]) / 1150;
+        EvalSetUpMen();
         for (int pass = 0; pass < 2; pass++) {
             for (int c = 0; c < 2; c++) {
                 EXPECT_EQ(ScoreP(c), fresh[i].score[c]) << positions[i];

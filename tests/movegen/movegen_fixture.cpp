@@ -9,24 +9,6 @@
 #include "engine/movegen/perft.h"
 #include "engine/records/epd.h"
 
-void StartEngine() { enginetest::StartEngineOnce(); }
-
-void SetPosition(const char* fen) {
-    StartEngine();
-    ASSERT_EQ(ParseEPD(fen), 0) << fen;
-    ASSERT_EQ(ValidateBoard(), 1) << fen;
-    NewPosition();
-    TreePtr[1] = TreePtr[0] = Tree;
-}
-
-int Sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
-
-int Mv(const char* text) {
-    int m = MOVE(Sq(text), Sq(text + 2));
-    if (text[4]) m |= static_cast<int>(std::strchr(lnotation, text[4]) - lnotation) << 12;
-    return m;
-}
-
 std::vector<std::string> ListTexts(int ply) {
     std::vector<std::string> out;
     for (TreeLeaf* p = TreePtr[ply]; p < TreePtr[ply + 1]; p++) {

@@ -17,7 +17,7 @@ struct Result {
 Result Perft(const std::string& args) {
     // CTest runs the tests of this file side by side: one file per process.
     std::string errFile = std::string(ZARNIK_BINARY_DIR) + "/perft_cli_test." + std::to_string(getpid()) + ".err";
-    std::string cmd = std::string(ZARNIK_BINARY_DIR) + "/zarnik perft " + args + " 2>" + errFile;
+    std::string cmd = std::string(ZARNIK_PROGRAM_RUNNER) + ZARNIK_BINARY_DIR + "/zarnik perft " + args + " 2>" + errFile;
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];

@@ -8,7 +8,7 @@
 #include "engine/movegen/movegen.h"
 #include "engine/records/display.h"
 #include "engine/records/notation.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(Display, MoveListPrintsFivePerLine) {
 }
 
 TEST_F(Display, BitBoardAndRawArrays) {
-    EXPECT_EQ(Printed([] { ShowBitBoard(BitPosArray[0] | BitPosArray[63]); }),
+    EXPECT_EQ(Printed([] { ShowBitBoard(BitPosArray[A1] | BitPosArray[H8]); }),
               "\n. . . . . . . 1 \n"
               ". . . . . . . . \n. . . . . . . . \n. . . . . . . . \n"
               ". . . . . . . . \n. . . . . . . . \n. . . . . . . . \n"

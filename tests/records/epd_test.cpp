@@ -15,7 +15,7 @@
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
 #include "engine/records/epd.h"
-#include "tests/board/engine_start.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
@@ -50,25 +50,19 @@ std::string Fields(const std::string& line, int n) {
 
 // Everything ParseEPD may change, to check a refused text changed nothing.
 struct Image {
-    unsigned char b[sizeof(Board)];
-    int cb[64];
-    HashType key;
+    enginetest::Snapshot pos;
+    int phase;
     std::string id, solution;
 };
 
-Image Take() {
-    Image im;
-    std::memcpy(im.b, &board, sizeof board);
-    std::memcpy(im.cb, cboard, sizeof cboard);
-    im.key = HashKey;
-    im.id = id;
-    im.solution = solution;
-    return im;
-}
+Image Take() { return {enginetest::Take(), phase, id, solution}; }
 
-bool Same(const Image& a, const Image& b) {
-    return std::memcmp(a.b, b.b, sizeof a.b) == 0 && std::memcmp(a.cb, b.cb, sizeof a.cb) == 0 && a.key == b.key &&
-           a.id == b.id && a.solution == b.solution;
+// Empty when the same, else what differs.
+std::string Diff(const Image& a, const Image& b) {
+    std::string d = enginetest::Diff(a.pos, b.pos);
+    if (a.phase != b.phase) d += "phase ";
+    if (a.id != b.id || a.solution != b.solution) d += "texts ";
+    return d;
 }
 
 }  // namespace
@@ -188,7 +182,7 @@ TEST_F(Epd, MalformedTextsAreRefusedAndChangeNothing) {
     for (const Case& c : cases) {
         EXPECT_EQ(ParseEPD(c.text.c_str()), c.result) << c.what;
         if (c.result == 1) {
-            EXPECT_TRUE(Same(before, Take())) << c.what;
+            EXPECT_EQ(Diff(before, Take()), "") << c.what;
         }
         ASSERT_EQ(ParseEPD("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq d6 bm O-O; id \"kept\";"), 0);
     }
@@ -345,7 +339,12 @@ TEST_F(EpdFile, ReadsParsableRecordsInTurn) {
     while (ReadEPDFile(path.c_str(), 2)) ids.push_back(id);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(ids, (std::vector<std::string>{"\"one\"", "\"two\"", "\"three\"", "\"four\""}));
-    EXPECT_EQ(out, "EPD line too long, skipped\n");
+    // Each refused record is said, with its line's number and why.
+    EXPECT_EQ(out, "EPD record 2 of " + path + " refused: bad piece placement\n" +
+                       "EPD record 5 of " + path + " refused: longer than 255 bytes\n" +
+                       "EPD record 6 of " + path + " refused: not one king per side\n");
+    EXPECT_EQ(EPDRecord, 7);
+    EXPECT_EQ(EPDRefused, 3);
     // The end closed the file, so the next call starts again.
     testing::internal::CaptureStdout();
     EXPECT_EQ(ReadEPDFile(path.c_str(), 0), 1);
@@ -375,14 +374,19 @@ TEST_F(EpdFile, ANulByteSpoilsOnlyItsOwnLine) {
 // An input without any line feed ends: the skipping of an over-long line is
 // bounded.
 TEST_F(EpdFile, AnInputWithoutLineFeedsEnds) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The threadsafe child runs the program again, which needs a host that runs
+    // it directly; under an emulator (the ARM build) the child is forked.
+    GTEST_FLAG_SET(death_test_style, *ZARNIK_PROGRAM_RUNNER ? "fast" : "threadsafe");
     EXPECT_EXIT(
         {
             alarm(20);
             testing::internal::CaptureStdout();
             int r = LoadEPD("/dev/zero 1");
             std::string out = testing::internal::GetCapturedStdout();
-            _exit(r == 1 && out.find("rest of file skipped") != std::string::npos ? 0 : 3);
+            _exit(r == 1 && out.find("EPD record 1 of /dev/zero refused: more than 1 MB without a line feed, "
+                                     "rest of file skipped\n") == 0
+                      ? 0
+                      : 3);
         },
         testing::ExitedWithCode(0), "");
     {
@@ -392,7 +396,8 @@ TEST_F(EpdFile, AnInputWithoutLineFeedsEnds) {
     }
     testing::internal::CaptureStdout();
     EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD line too long, rest of file skipped\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "EPD record 1 of " + path + " refused: more than 1 MB without a line feed, rest of file skipped\n");
 }
 
 // A line of 255 bytes is read; one of 256 is too long.
@@ -407,28 +412,109 @@ TEST_F(EpdFile, LinesUpTo255BytesAreRead) {
     EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 1);
     EXPECT_EQ(id[1], 'a');
     EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD line too long, skipped\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD record 2 of " + path + " refused: longer than 255 bytes\n");
 }
 
 TEST_F(EpdFile, LoadPicksTheNthRecordThenNext) {
     GameCnt = 4;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(LoadEPD((path + " 3").c_str()), 0);
+    EXPECT_EQ(LoadEPD((path + " 4").c_str()), 0);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("\"three\" : Best move = Rc8+"), std::string::npos);
+    EXPECT_EQ(out.find("\n\"three\" : Best move = Rc8+"), 0u) << out;  // nothing said of lines 1-3
     EXPECT_NE(out.find("white"), std::string::npos);  // the board was shown
     EXPECT_EQ(GameCnt, -1);
     EXPECT_EQ(cboard[Sq("c1")], PIECE_ROOK);
+    EXPECT_EQ(EPDRecord, 4);
 
+    // "next" passes over the refused records 5 and 6, saying so.
     testing::internal::CaptureStdout();
     EXPECT_EQ(LoadEPD("next"), 0);
-    testing::internal::GetCapturedStdout();
+    out = testing::internal::GetCapturedStdout();
     EXPECT_STREQ(id, "\"four\"");
+    EXPECT_EQ(out.rfind("EPD record 5 of " + path + " refused: longer than 255 bytes\n" + "EPD record 6 of " + path +
+                            " refused: not one king per side\n",
+                        0),
+              0u)
+        << out;
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(LoadEPD(path.c_str()), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_STREQ(id, "\"one\"");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadEPD((path + " 3").c_str()), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(id, "\"two\"");  // line 3, though line 2 is no position
+}
+
+// A refused record keeps its number: "load FILE N" never loads the record
+// after the Nth; it says which record was refused and why, and leaves the
+// board as it was.
+TEST_F(EpdFile, LoadOfARefusedRecordSaysWhyAndChangesNothing) {
+    struct {
+        int record;
+        const char* why;
+    } cases[] = {
+        {2, "bad piece placement"},
+        {5, "longer than 255 bytes"},
+        {6, "not one king per side"},
+    };
+    for (auto c : cases) {
+        GameCnt = 4;
+        const HashType key = HashKey;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(LoadEPD((path + " " + std::to_string(c.record)).c_str()), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "EPD record " + std::to_string(c.record) + " of " + path + " refused: " + c.why + "\n");
+        EXPECT_EQ(HashKey, key) << c.record;
+        EXPECT_EQ(GameCnt, 4);
+        EXPECT_EQ(cboard[Sq("e1")], PIECE_KING);
+        EXPECT_EQ(cboard[Sq("d1")], PIECE_QUEEN);  // still the start position
+    }
+    GameCnt = -1;
+}
+
+// Every reason a record can be refused for is named.
+TEST_F(EpdFile, RefusalsNameTheirReason) {
+    {
+        std::ofstream f(path);
+        f << "4k3/8/8/8/8/8/8/4K3 x - -\n"
+          << "4k3/8/8/8/8/8/8/4K3 w - - 5\n"
+          << "4k3/8/8/8/8/8/8/4K3 w K -\n"
+          << "4k3/8/8/8/8/8/8/R3K3 w K -\n"
+          << "4k3/8/8/8/8/8/4R3/4K3 w - -\n"
+          << "4k3/8/8/8/8/8/8/4K3 w - e6\n"
+          << "\n"
+          << "   \r\n"
+          << "4k3/8/8/3pP3/8/8/8/4K3 w - e6\n"
+          << "4k3/8/8/3pP3/8/8/8/4K3 w - d5\n"
+          << "4k3/8/4p3/4p3/8/8/8/4K3 w - e6\n"
+          << "4k3/8/8/8/8/PPPPPPPP/PPPPPPPP/RN2K3 w - -\n"
+          << "8/8/8/8/8/8/8/4K3 w - -\n"
+          << "4k3/8/8/8/8/8/8/4K3 w - - bm Kd2; id \"last\";\n";
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(id, "\"last\"");
+    const std::string of = " of " + path + " refused: ";
+    EXPECT_EQ(out, "EPD record 1" + of + "bad side to move, castling or en-passant field\n" +
+                       "EPD record 2" + of + "bad move counters\n" +
+                       "EPD record 3" + of + "a castling right without its king and rook at home\n" +
+                       "EPD record 4" + of + "a castling right without its king and rook at home\n" +
+                       "EPD record 5" + of + "the side to move can take the king\n" +
+                       "EPD record 6" + of + "an en-passant square without the pawn beyond it\n" +
+                       "EPD record 9" + of + "an en-passant square without the pawn beyond it\n" +
+                       "EPD record 10" + of + "bad side to move, castling or en-passant field\n" +
+                       "EPD record 11" + of + "a man on the en-passant square\n" +
+                       "EPD record 12" + of + "more than 16 men of one side\n" +
+                       "EPD record 13" + of + "not one king per side\n");
+    EXPECT_EQ(EPDRecord, 14);
+    EXPECT_EQ(EPDRefused, 11);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadEPD((path + " 7").c_str()), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD record 7" + of + "empty line\n");
 }
 
 TEST_F(EpdFile, LoadPastTheEndKeepsTheLastRecord) {

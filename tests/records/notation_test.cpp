@@ -12,7 +12,7 @@
 #include "engine/movegen/makemove.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/notation.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ TEST_F(Notation, PieceLettersExcludeLowerCaseB) {
 }
 
 TEST_F(Notation, CoordinateAndExtendedTexts) {
-    int promo = MOVE(52, 59) | (PIECE_QUEEN << 12) | (PIECE_ROOK << 15);  // e7xd8=Q
-    EXPECT_STREQ(AlgbrMove(MOVE(12, 28)), "e2e4");
+    int promo = MOVE(E7, D8) | (PIECE_QUEEN << 12) | (PIECE_ROOK << 15);  // e7xd8=Q
+    EXPECT_STREQ(AlgbrMove(MOVE(E2, E4)), "e2e4");
     EXPECT_STREQ(AlgbrMove(promo), "e7d8q");
     flags = flags & ~FLAG_XBOARD;
     EXPECT_STREQ(AlgbrMove(promo), "e7d8Q");
-    EXPECT_STREQ(ExtraAlgbrMove(MOVE(12, 28)), "e2e4");
-    EXPECT_STREQ(ExtraAlgbrMove(MOVE(28, 35) | (PIECE_PAWN << 15)), "e4d5 xP");
-    EXPECT_STREQ(ExtraAlgbrMove(MOVE(52, 60) | (PIECE_QUEEN << 12)), "e7e8 ^Q");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(E2, E4)), "e2e4");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(E4, D5) | (PIECE_PAWN << 15)), "e4d5 xP");
+    EXPECT_STREQ(ExtraAlgbrMove(MOVE(E7, E8) | (PIECE_QUEEN << 12)), "e7e8 ^Q");
     EXPECT_STREQ(ExtraAlgbrMove(promo), "e7d8 xR ^Q");
     EXPECT_STREQ(ExtraAlgbrMove(MOVE_WHITE_SHORT_CASTLE), "e1g1");
 }
@@ -234,15 +234,15 @@ TEST_F(Notation, InMoveListMatchesPromotionLetters) {
     SetPosition("k7/4P3/8/8/8/8/8/4K3 w - - 0 1");
     TreePtr[2] = TreePtr[1];
     GenMoves(1);
-    TreeLeaf* q = IsInMoveList(1, 52, 60, 'q');
+    TreeLeaf* q = IsInMoveList(1, E7, E8, 'q');
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q, IsInMoveList(1, 52, 60, 'Q'));
+    EXPECT_EQ(q, IsInMoveList(1, E7, E8, 'Q'));
     EXPECT_EQ(PROMOTEPIECE(q->move), PIECE_QUEEN);
-    EXPECT_EQ(PROMOTEPIECE(IsInMoveList(1, 52, 60, 'b')->move), PIECE_BISHOP);
-    EXPECT_EQ(IsInMoveList(1, 52, 60, ' '), nullptr);
-    EXPECT_EQ(IsInMoveList(1, 52, 60, 'k'), nullptr);
-    EXPECT_NE(IsInMoveList(1, 4, 3, ' '), nullptr);
-    EXPECT_EQ(IsInMoveList(1, 4, 3, 'q'), nullptr);
+    EXPECT_EQ(PROMOTEPIECE(IsInMoveList(1, E7, E8, 'b')->move), PIECE_BISHOP);
+    EXPECT_EQ(IsInMoveList(1, E7, E8, ' '), nullptr);
+    EXPECT_EQ(IsInMoveList(1, E7, E8, 'k'), nullptr);
+    EXPECT_NE(IsInMoveList(1, E1, D1, ' '), nullptr);
+    EXPECT_EQ(IsInMoveList(1, E1, D1, 'q'), nullptr);
 }
 
 TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
@@ -254,21 +254,21 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
     const char* castle = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
     const int ep = MOVE_EN_PASSANT;
     const Case cases[] = {
-        {kStart, MOVE(12, 28), 1},                     // e2e4
-        {kStart, MOVE(12, 20), 1},                     // e2e3
-        {kStart, MOVE(12, 36), 0},                     // e2e5
-        {kStart, MOVE(12, 21), 0},                     // e2xf3, nothing there
-        {kStart, MOVE(52, 36), 0},                     // black's pawn, white to move
-        {kStart, MOVE(6, 21), 1},                      // Nf3
-        {kStart, MOVE(6, 12), 0},                      // onto own pawn
-        {kStart, MOVE(5, 26), 0},                      // Bc4 through e2
-        {kStart, MOVE(20, 28), 0},                     // empty origin
-        {"4k3/8/8/8/8/4p3/4P3/4K3 w - - 0 1", MOVE(12, 28), 0},  // blocked double step
-        {"4k3/8/8/8/4p3/8/4P3/4K3 w - - 0 1", MOVE(12, 28), 0},  // blocked destination
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(36, 43) | ep, 1},
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", MOVE(36, 43) | ep, 0},
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(36, 43), 0},  // the capture needs its flag
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(4, 12) | ep, 0},
+        {kStart, MOVE(E2, E4), 1},                     // e2e4
+        {kStart, MOVE(E2, E3), 1},                     // e2e3
+        {kStart, MOVE(E2, E5), 0},                     // e2e5
+        {kStart, MOVE(E2, F3), 0},                     // e2xf3, nothing there
+        {kStart, MOVE(E7, E5), 0},                     // black's pawn, white to move
+        {kStart, MOVE(G1, F3), 1},                      // Nf3
+        {kStart, MOVE(G1, E2), 0},                      // onto own pawn
+        {kStart, MOVE(F1, C4), 0},                      // Bc4 through e2
+        {kStart, MOVE(E3, E4), 0},                     // empty origin
+        {"4k3/8/8/8/8/4p3/4P3/4K3 w - - 0 1", MOVE(E2, E4), 0},  // blocked double step
+        {"4k3/8/8/8/4p3/8/4P3/4K3 w - - 0 1", MOVE(E2, E4), 0},  // blocked destination
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(E5, D6) | ep, 1},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", MOVE(E5, D6) | ep, 0},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(E5, D6), 0},  // the capture needs its flag
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(E1, E2) | ep, 0},
         {castle, MOVE_WHITE_SHORT_CASTLE, 1},
         {castle, MOVE_WHITE_LONG_CASTLE, 1},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", MOVE_BLACK_SHORT_CASTLE, 1},
@@ -278,26 +278,26 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
         {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 0},  // f1 attacked
         {"r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 1},  // only g1 attacked
         {"r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq - 0 1", MOVE_WHITE_LONG_CASTLE, 1},   // only b1 attacked
-        {castle, MOVE(4, 6), 0},                 // the two-square step without its flag
-        {castle, MOVE(4, 5) | MOVE_CASTLE, 0},   // a king step flagged as castling
-        {castle, MOVE(0, 8) | MOVE_CASTLE, 0},   // a rook flagged as castling
-        {castle, MOVE(4, 5), 1},
-        {castle, MOVE(0, 56), 1},                // Rxa8
-        {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", MOVE(4, 12) | (PIECE_QUEEN << 12), 0},
+        {castle, MOVE(E1, G1), 0},                 // the two-square step without its flag
+        {castle, MOVE(E1, F1) | MOVE_CASTLE, 0},   // a king step flagged as castling
+        {castle, MOVE(A1, A2) | MOVE_CASTLE, 0},   // a rook flagged as castling
+        {castle, MOVE(E1, F1), 1},
+        {castle, MOVE(A1, A8), 1},                // Rxa8
+        {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", MOVE(E1, E2) | (PIECE_QUEEN << 12), 0},
         // A pawn on the last rank promotes, and only it does.
-        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62), 0},  // g7g8 as a rook's killer word
-        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_QUEEN << 12), 1},
-        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_KNIGHT << 12), 1},
-        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_PAWN << 12), 0},
-        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (PIECE_KING << 12), 0},
-        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 62) | (7 << 12), 0},
-        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 61) | (PIECE_ROOK << 15), 0},  // gxf8
-        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(54, 61) | (PIECE_ROOK << 15) | (PIECE_ROOK << 12), 1},
-        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(11, 3), 0},  // d2d1, black
-        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(11, 3) | (PIECE_BISHOP << 12), 1},
-        {kStart, MOVE(12, 28) | (PIECE_QUEEN << 12), 0},  // e2e4 never promotes
-        {kStart, MOVE(12, 20) | (PIECE_KNIGHT << 12), 0},
-        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(60, 59) | (PIECE_QUEEN << 12), 0},  // nor a king
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8), 0},  // g7g8 as a rook's killer word
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_QUEEN << 12), 1},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_KNIGHT << 12), 1},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_PAWN << 12), 0},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_KING << 12), 0},
+        {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (7 << 12), 0},
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, F8) | (PIECE_ROOK << 15), 0},  // gxf8
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, F8) | (PIECE_ROOK << 15) | (PIECE_ROOK << 12), 1},
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(D2, D1), 0},  // d2d1, black
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(D2, D1) | (PIECE_BISHOP << 12), 1},
+        {kStart, MOVE(E2, E4) | (PIECE_QUEEN << 12), 0},  // e2e4 never promotes
+        {kStart, MOVE(E2, E3) | (PIECE_KNIGHT << 12), 0},
+        {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(E8, D8) | (PIECE_QUEEN << 12), 0},  // nor a king
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);

@@ -8,7 +8,7 @@
 
 #include "engine/commands/commands.h"
 #include "engine/movegen/perft.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/engine_check.h"
 
 namespace {

@@ -22,23 +22,17 @@ inline void StartEngineOnce() {
     (void)started;
 }
 
-// Board state that make/unmake must restore, compared field by field.
+// Board state that make/unmake must restore, compared field by field: the
+// engine's board snapshot and the game counters around it.
 struct Snapshot {
-    Board b;
-    int cb[64];
-    int mv[64];
-    HashType key, pawnKey;
+    BoardSnapshot pos;
     int gameCnt, game50;
     int exch[2];
 };
 
 inline Snapshot Take() {
     Snapshot s;
-    s.b = board;
-    std::memcpy(s.cb, cboard, sizeof cboard);
-    std::memcpy(s.mv, Mvboard, sizeof Mvboard);
-    s.key = HashKey;
-    s.pawnKey = PawnHashKey;
+    s.pos = TakeBoardSnapshot();
     s.gameCnt = GameCnt;
     s.game50 = Game50;
     s.exch[0] = ExchCnt[0];
@@ -47,7 +41,10 @@ inline Snapshot Take() {
 }
 
 // Empty when equal, else the names of the fields that differ.
-inline std::string Diff(const Snapshot& a, const Snapshot& b) {
+// The phase is the evaluation's working value and is not compared.
+inline std::string Diff(const Snapshot& sa, const Snapshot& sb) {
+    const BoardSnapshot& a = sa.pos;
+    const BoardSnapshot& b = sb.pos;
     std::string d;
     auto check = [&d](bool same, const char* name) {
         if (!same) d += std::string(name) + " ";
@@ -66,14 +63,14 @@ inline std::string Diff(const Snapshot& a, const Snapshot& b) {
         check(a.b.pieceMaterial[s] == b.b.pieceMaterial[s], "pieceMaterial");
         check(a.b.hasCastled[s] == b.b.hasCastled[s], "hasCastled");
         check(a.b.kingSquare[s] == b.b.kingSquare[s], "kingSquare");
-        check(a.exch[s] == b.exch[s], "ExchCnt");
+        check(sa.exch[s] == sb.exch[s], "ExchCnt");
     }
-    check(std::memcmp(a.cb, b.cb, sizeof a.cb) == 0, "cboard");
-    check(std::memcmp(a.mv, b.mv, sizeof a.mv) == 0, "Mvboard");
-    check(a.key == b.key, "HashKey");
-    check(a.pawnKey == b.pawnKey, "PawnHashKey");
-    check(a.gameCnt == b.gameCnt, "GameCnt");
-    check(a.game50 == b.game50, "Game50");
+    check(std::memcmp(a.cboard, b.cboard, sizeof a.cboard) == 0, "cboard");
+    check(std::memcmp(a.Mvboard, b.Mvboard, sizeof a.Mvboard) == 0, "Mvboard");
+    check(a.hashKey == b.hashKey, "HashKey");
+    check(a.pawnHashKey == b.pawnHashKey, "PawnHashKey");
+    check(sa.gameCnt == sb.gameCnt, "GameCnt");
+    check(sa.game50 == sb.game50, "Game50");
     return d;
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/commands/commands.h"
 #include "engine/search/hashtable.h"
-#include "tests/board/engine_start.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

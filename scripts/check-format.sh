@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Checks that the C++ sources follow .clang-format; lists the files that do
+# not and exits 1. With file names, checks only those.
+# Usage: scripts/check-format.sh [FILE...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if (($#)); then
+    files=("$@")
+else
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+fi
+bad=()
+for f in "${files[@]}"; do
+    clang-format --style=file --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
+done
+if ((${#bad[@]})); then
+    printf 'Not formatted (clang-format -i FILE):\n' >&2
+    printf '  %s\n' "${bad[@]}" >&2
+    exit 1
+fi
+echo "All ${#files[@]} files formatted."
