@@ -51,7 +51,10 @@ bool inputIsFile;
 bool inputEnded;
 
 bool LineWaiting() {
-    if (inputIsFile || inputEnded) return false;
+    if (inputEnded) return false;
+    // In a file the next line, or its end, has always arrived: it ends an
+    // analysis at once, but waits for the engine's own move.
+    if (inputIsFile) return analyzing;
     pollfd p = {STDIN_FILENO, POLLIN, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
 }
@@ -75,8 +78,11 @@ int StopSearch() {
         HeldLine& h = held[(heldFirst + heldCount) % HELD_MAX];
         h.status = ReadCommandLine(stdin, h.text, sizeof h.text, &h.column);
         if (h.status == LINE_END) {
+            // Nothing more will come: an analysis ends, a move is finished.
             inputEnded = true;
-            break;
+            if (!analyzing) break;
+            stopAction = LINE_ABANDON;
+            return 1;
         }
         SearchLineAction action =
             h.status == LINE_OK ? ActionDuringSearch(h.text, analyzing) : LINE_LATER;
@@ -116,7 +122,8 @@ struct Before {
 };
 
 Before Remember() {
-    return {GameCnt, flags, {MoveLimit[0], MoveLimit[1]}, {TimeLimit[0], TimeLimit[1]}, nmovesfrombook};
+    return {
+        GameCnt, flags, {MoveLimit[0], MoveLimit[1]}, {TimeLimit[0], TimeLimit[1]}, nmovesfrombook};
 }
 
 void TakeBackSearchMove(const Before& b) {
@@ -177,10 +184,10 @@ void HandleLine(int status, int column) {
                         static_cast<int>(sizeof inputstr) - 1);
             return;
         case LINE_BAD_BYTE:
-            std::printf("Error (control character or non-ASCII byte at column %d): ignored\n", column);
+            std::printf("Error (control character or non-ASCII byte at column %d): ignored\n",
+                        column);
             return;
-        default:
-            break;
+        default: break;
     }
     const char* text = inputstr + std::strspn(inputstr, " \t");
     if (*text == '\0') {
@@ -221,7 +228,8 @@ int CommandLoopMain(int, char**) {
     SearchPollHook = StopSearch;
     KeyPressedHook = StopSearch;
     if (isatty(STDIN_FILENO))
-        std::printf("Zarnik Chess: type a move (e2e4, Nf3) or a command (new, undo, force, quit).\n");
+        std::printf(
+            "Zarnik Chess: type a move (e2e4, Nf3) or a command (new, undo, force, quit).\n");
     Flush();
     bool firstLine = true;
     while (!(flags & FLAG_QUIT)) {

@@ -73,7 +73,8 @@ int PerftMain(int argc, char** argv) {
         for (int i = 1; i < argc; i++) {
             int n = std::snprintf(fen + len, sizeof fen - len, "%s%s", i > 1 ? " " : "", argv[i]);
             if (n < 0 || static_cast<size_t>(n) >= sizeof fen - len) {
-                std::fprintf(stderr, "perft: FEN too long (at most %zu characters)\n", sizeof fen - 1);
+                std::fprintf(stderr, "perft: FEN too long (at most %zu characters)\n",
+                             sizeof fen - 1);
                 return 2;
             }
             len += static_cast<size_t>(n);

@@ -27,7 +27,8 @@ constexpr auto JoinCommandRows(const CommandEntry (&... groups)[N]) {
     std::size_t n = 0;
     ((std::copy(std::begin(groups), std::end(groups), table.begin() + n), n += N), ...);
     auto word = [](const CommandEntry& e) { return std::string_view(e.word); };
-    std::sort(table.begin(), table.begin() + n, [&](const auto& a, const auto& b) { return word(a) < word(b); });
+    std::sort(table.begin(), table.begin() + n,
+              [&](const auto& a, const auto& b) { return word(a) < word(b); });
     table[n] = {nullptr, nullptr};
     return table;
 }

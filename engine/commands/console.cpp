@@ -42,7 +42,9 @@ int ReadCommandLine(FILE* in, char* buf, size_t size, int* column) {
 
 namespace {
 
-bool StartsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+bool StartsWith(const char* s, const char* prefix) {
+    return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
 
 }  // namespace
 
@@ -83,13 +85,13 @@ struct StopWord {
     SearchLineAction action;
 };
 constexpr StopWord kStopWords[] = {
-    {"?", LINE_MOVE_NOW},       {"quit", LINE_QUIT_AT_ONCE}, {"exit", LINE_QUIT_AT_ONCE},
-    {"force", LINE_ABANDON},    {"manual", LINE_ABANDON},    {"new", LINE_ABANDON},
-    {"result", LINE_ABANDON},   {"setboard", LINE_ABANDON},  {"epd", LINE_ABANDON},
-    {"undo", LINE_ABANDON},     {"remove", LINE_ABANDON},    {"white", LINE_ABANDON},
-    {"black", LINE_ABANDON},    {"switch", LINE_ABANDON},    {"go", LINE_ABANDON},
-    {"analyze", LINE_ABANDON},  {"edit", LINE_ABANDON},      {"load", LINE_ABANDON},
-    {"epdload", LINE_ABANDON},  {"pgnload", LINE_ABANDON},   {"xboard", LINE_ABANDON},
+    {"?", LINE_MOVE_NOW},      {"quit", LINE_QUIT_AT_ONCE}, {"exit", LINE_QUIT_AT_ONCE},
+    {"force", LINE_ABANDON},   {"manual", LINE_ABANDON},    {"new", LINE_ABANDON},
+    {"result", LINE_ABANDON},  {"setboard", LINE_ABANDON},  {"epd", LINE_ABANDON},
+    {"undo", LINE_ABANDON},    {"remove", LINE_ABANDON},    {"white", LINE_ABANDON},
+    {"black", LINE_ABANDON},   {"switch", LINE_ABANDON},    {"go", LINE_ABANDON},
+    {"analyze", LINE_ABANDON}, {"edit", LINE_ABANDON},      {"load", LINE_ABANDON},
+    {"epdload", LINE_ABANDON}, {"pgnload", LINE_ABANDON},   {"xboard", LINE_ABANDON},
 };
 
 }  // namespace

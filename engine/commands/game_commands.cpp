@@ -132,7 +132,9 @@ void UnmakeLastMove() {
     // "switch" may have passed the turn since, so the mover is the owner of
     // the man on the move's destination, not the side not to move; taking
     // the move back as the other side's would corrupt the board.
-    const int mover = (board.bySide[SIDE_WHITE] & BitPosArray[TOSQ(Game[GameCnt].move)]) ? SIDE_WHITE : SIDE_BLACK;
+    const int mover = (board.bySide[SIDE_WHITE] & BitPosArray[TOSQ(Game[GameCnt].move)])
+                          ? SIDE_WHITE
+                          : SIDE_BLACK;
     UnmakeMove(mover ^ 1, &Game[GameCnt].move);
 }
 
@@ -247,8 +249,10 @@ void cmd_hashsize() {
         return;
     }
     if (n > HASH_MAX_ENTRIES)
-        std::printf("Hashsize %lld is above the largest table, %d slots (%d MB for both sides); using that\n", n,
-                    HASH_MAX_ENTRIES, static_cast<int>(HASH_MAX_ENTRIES * 2 * sizeof(HashSlot) >> 20));
+        std::printf(
+            "Hashsize %lld is above the largest table, %d slots (%d MB for both sides); using "
+            "that\n",
+            n, HASH_MAX_ENTRIES, static_cast<int>(HASH_MAX_ENTRIES * 2 * sizeof(HashSlot) >> 20));
     CalcHashSize(static_cast<int>(n));
     InitHashTable();
     // Fresh tables hold garbage until cleared; the next search must not

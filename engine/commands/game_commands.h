@@ -47,6 +47,8 @@ void cmd_rejected();
 void cmd_usage();
 void cmd_variant();
 
+// One row a line, so a new word is one line.
+// clang-format off
 inline constexpr CommandEntry kGameCommandRows[] = {
     {"force", cmd_force},
     {"manual", cmd_manual},
@@ -82,4 +84,4 @@ inline constexpr CommandEntry kGameCommandRows[] = {
     {"usage", cmd_usage},
     {"variant", cmd_variant},
 };
-
+// clang-format on

@@ -17,6 +17,8 @@ void cmd_setboard();
 void cmd_show();
 void cmd_version();
 
+// One row a line, so a new word is one line.
+// clang-format off
 inline constexpr CommandEntry kInfoCommandRows[] = {
     {"hint", cmd_hint},
     {"ping", cmd_ping},
@@ -27,3 +29,4 @@ inline constexpr CommandEntry kInfoCommandRows[] = {
     {"show", cmd_show},
     {"version", cmd_version},
 };
+// clang-format on

@@ -34,8 +34,8 @@ void ShowEval() {
         const int k = ScoreK(c);
         const int dev = ScoreDev(c);
         printf("%s:  Mat:%4d/%4d  P:%d  N:%d  B:%d  R:%d  Q:%d  K:%d  Dev:%d  h:%d x:%d\n",
-               c == SIDE_WHITE ? "White" : "Black", board.pieceMaterial[c], board.material[c], pawnScore[c], n, b, r,
-               q, k, dev, hunged[c], ExchCnt[c]);
+               c == SIDE_WHITE ? "White" : "Black", board.pieceMaterial[c], board.material[c],
+               pawnScore[c], n, b, r, q, k, dev, hunged[c], ExchCnt[c]);
     }
     printf("Phase: %d\t", phase);
     const int score = EvaluateDraw() ? 0 : Evaluate(-32767, 32767);
@@ -65,10 +65,10 @@ struct ShowEntry {
 
 // Matched in this order, whole words as commands are.
 constexpr ShowEntry kShows[] = {
-    {"board", ShowBoard},         {"rating", ShowRating},   {"time", ShowTime},
-    {"moves", ShowMoves},         {"escape", ShowEscapes},  {"noncapture", ShowNonCaptures},
-    {"capture", ShowCaptures},    {"eval", ShowEval},       {"score", ShowEval},
-    {"game", ShowGame},           {"pin", ShowPins},
+    {"board", ShowBoard},      {"rating", ShowRating},  {"time", ShowTime},
+    {"moves", ShowMoves},      {"escape", ShowEscapes}, {"noncapture", ShowNonCaptures},
+    {"capture", ShowCaptures}, {"eval", ShowEval},      {"score", ShowEval},
+    {"game", ShowGame},        {"pin", ShowPins},
 };
 
 }  // namespace

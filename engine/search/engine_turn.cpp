@@ -6,7 +6,9 @@
 
 const char GAME_RECORD_FULL[] = "Game record is full";
 
-int EngineToMove() { return (flags & (FLAG_ENGINE_TURN | FLAG_FORCE | FLAG_GAME_ENDED)) == FLAG_ENGINE_TURN; }
+int EngineToMove() {
+    return (flags & (FLAG_ENGINE_TURN | FLAG_FORCE | FLAG_GAME_ENDED)) == FLAG_ENGINE_TURN;
+}
 
 int PlayComputerMove() {
     int thought = 0;

@@ -52,12 +52,13 @@ TEST_F(Commands, WordMatchingIsWholeWordAndCaseSensitive) {
         int match;
     };
     const Case cases[] = {
-        {"go", "go", 1},     {"go now", "go", 1}, {"go\tnow", "go", 1}, {"gonow", "go", 0},
-        {"g", "go", 0},      {"", "go", 0},       {"Go", "go", 0},      {"go", "go now", 1},
-        {"go", "gone", 0},   {"new", "new", 1},   {"?", "?", 1},        {"hash", "hashsize", 0},
+        {"go", "go", 1},         {"go now", "go", 1}, {"go\tnow", "go", 1}, {"gonow", "go", 0},
+        {"g", "go", 0},          {"", "go", 0},       {"Go", "go", 0},      {"go", "go now", 1},
+        {"go", "gone", 0},       {"new", "new", 1},   {"?", "?", 1},        {"hash", "hashsize", 0},
         {"hashsize", "hash", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(tokeneq(c.text, c.word), c.match) << c.text << " / " << c.word;
+    for (const Case& c : cases)
+        EXPECT_EQ(tokeneq(c.text, c.word), c.match) << c.text << " / " << c.word;
 }
 
 TEST_F(Commands, TokensRunToTheEndOfTheTrimmedLine) {
@@ -145,9 +146,12 @@ TEST_F(Commands, RemoveAndSetboard) {
     // A refused position keeps the game that was on the board.
     Line("d2d4");
     const char* bad[] = {"", "8/8/8/8/8/8/8/8 w - - 0 1", "4k3/8/8/8/8/8/8/4K2R w Q - 0 1",
-                         "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -"};
+                         "4k3/4R3/8/8/8/8/8/4K3 w - - 0 1",
+                         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -"};
     for (const char* fen : bad) {
-        EXPECT_EQ(Printed((std::string("setboard ") + fen).c_str()), "tellusererror Illegal position\n") << fen;
+        EXPECT_EQ(Printed((std::string("setboard ") + fen).c_str()),
+                  "tellusererror Illegal position\n")
+            << fen;
         EXPECT_EQ(GameCnt, 0) << fen;
         EXPECT_EQ(cboard[27], PIECE_PAWN) << fen;
     }
@@ -160,7 +164,8 @@ TEST_F(Commands, RemoveAndSetboard) {
 
 TEST_F(Commands, ProtocolReplies) {
     EXPECT_EQ(Printed("ping 42"), "pong 42\n");
-    EXPECT_EQ(Printed("protover 2").rfind("feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 ", 0), 0u);
+    EXPECT_EQ(
+        Printed("protover 2").rfind("feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 ", 0), 0u);
     Line("version");
     EXPECT_STREQ(xboard_buffer, "Chess");
     Line("xboard off");
@@ -204,8 +209,8 @@ TEST_F(Commands, ModeSwitches) {
         EXPECT_EQ(flags & c.set, c.set) << c.line;
         EXPECT_EQ(flags & c.cleared, 0u) << c.line;
     }
-    const char* ignored[] = {"?", "accepted", "computer", "draw", "otim 100", "random", "rejected", "usage",
-                             "variant normal"};
+    const char* ignored[] = {"?",      "accepted", "computer", "draw",          "otim 100",
+                             "random", "rejected", "usage",    "variant normal"};
     for (const char* line : ignored) {
         unsigned before = flags;
         EXPECT_EQ(Line(line), 0) << line;
@@ -351,7 +356,8 @@ TEST_F(Commands, UndoTakesBackOneHalfMoveAndGivesTheEnginesTimeBack) {
 
 TEST_F(Commands, LevelSetsTheTimeControl) {
     flags = flags & ~FLAG_XBOARD;
-    EXPECT_EQ(Printed("level 40 5 0"), "Time Control: 40 moves in 300.00 secs\nFischer increment of 0 seconds\n");
+    EXPECT_EQ(Printed("level 40 5 0"),
+              "Time Control: 40 moves in 300.00 secs\nFischer increment of 0 seconds\n");
     EXPECT_EQ(MoveLimit[0], 40);
     EXPECT_EQ(MoveLimit[1], 40);
     EXPECT_FLOAT_EQ(TimeLimit[0], 300.0f);
@@ -359,7 +365,9 @@ TEST_F(Commands, LevelSetsTheTimeControl) {
     EXPECT_TRUE(flags & FLAG_TIME_CONTROL);
 
     SearchDepth = 6;
-    EXPECT_EQ(Printed("level 0 2 12"), "TCMove = 35\nTime Control: 35 moves in 120.00 secs\nFischer increment of 12 seconds\n");
+    EXPECT_EQ(
+        Printed("level 0 2 12"),
+        "TCMove = 35\nTime Control: 35 moves in 120.00 secs\nFischer increment of 12 seconds\n");
     EXPECT_EQ(SearchDepth, 0);
     EXPECT_EQ(suddendeath, 1);
 
@@ -399,7 +407,8 @@ TEST_F(Commands, OutOfRangeTimesAreRefusedOrCutToBounds) {
     // Negative controls are refused and change nothing; huge ones are cut
     // to bounds that keep every budget finite and positive.
     Line("level 40 5 0");
-    const std::string refused[] = {"level -5 5 0", "level -2147483648 1 1", "level 40 -1 0", "level 40 5 -3"};
+    const std::string refused[] = {"level -5 5 0", "level -2147483648 1 1", "level 40 -1 0",
+                                   "level 40 5 -3"};
     for (const std::string& line : refused) {
         EXPECT_EQ(Printed(line.c_str()), "Error (negative value): " + line + "\n");
         EXPECT_EQ(MoveLimit[SIDE_WHITE], 40) << line;
@@ -438,8 +447,9 @@ TEST_F(Commands, NumericArguments) {
         const char* line;
         int depth;
     };
-    const Case depths[] = {{"depth 7", 7}, {"depth", 0}, {"depth abc", 0}, {"depth 5x", 5},
-                           {"depth 60", 60},  {"depth 61", 60}, {"depth 99999999999", 60}, {"depth -2147483648", 0}};
+    const Case depths[] = {
+        {"depth 7", 7},   {"depth", 0},     {"depth abc", 0},          {"depth 5x", 5},
+        {"depth 60", 60}, {"depth 61", 60}, {"depth 99999999999", 60}, {"depth -2147483648", 0}};
     for (const Case& c : depths) {
         SearchDepth = 3;
         std::string out = Printed(c.line);
@@ -466,9 +476,10 @@ TEST_F(Commands, NumericArguments) {
 
 TEST_F(Commands, HashsizeTakesOnlyAPlainNumberInRange) {
     EXPECT_EQ(Printed("hashsize"), "Current HashSize is 1024 slots\n");
-    const char* bad[] = {"hashsize abc", "hashsize -5", "hashsize 12abc", "hashsize 99999999999", "hashsize 1 2",
-                         "hashsize 0x100"};
-    for (const char* line : bad) EXPECT_EQ(Printed(line), "Hashsize out of Range or Invalid\n") << line;
+    const char* bad[] = {"hashsize abc",         "hashsize -5",  "hashsize 12abc",
+                         "hashsize 99999999999", "hashsize 1 2", "hashsize 0x100"};
+    for (const char* line : bad)
+        EXPECT_EQ(Printed(line), "Hashsize out of Range or Invalid\n") << line;
     EXPECT_EQ(HashSize, 1024);
     EXPECT_EQ(Printed("hashsize 5000"), "");
     EXPECT_EQ(HashSize, 4096);
@@ -479,17 +490,20 @@ TEST_F(Commands, HashsizeTakesOnlyAPlainNumberInRange) {
 
 TEST_F(Commands, TableHoldsEachWordOnceInTableOrder) {
     // The table's order, which the joined groups must keep as words come.
-    const char* order[] = {"?", "accepted", "activate", "analyze", "bk", "black", "book", "computer", "depth",
-                           "draw", "easy", "edit", "epd", "epdload", "epdsave", "exit", "force", "go", "hard",
-                           "hash", "hashsize", "help", "hint", "level", "list", "load", "manual", "name", "new",
-                           "nopost", "null", "otim", "pgnload", "pgnsave", "ping", "post", "protover", "quit",
-                           "random", "rating", "rejected", "remove", "result", "save", "setboard", "show",
-                           "solve", "solveepd", "st", "switch", "test", "time", "undo", "usage", "variant",
-                           "version", "white", "xboard"};
+    const char* order[] = {
+        "?",        "accepted", "activate", "analyze", "bk",       "black",   "book",    "computer",
+        "depth",    "draw",     "easy",     "edit",    "epd",      "epdload", "epdsave", "exit",
+        "force",    "go",       "hard",     "hash",    "hashsize", "help",    "hint",    "level",
+        "list",     "load",     "manual",   "name",    "new",      "nopost",  "null",    "otim",
+        "pgnload",  "pgnsave",  "ping",     "post",    "protover", "quit",    "random",  "rating",
+        "rejected", "remove",   "result",   "save",    "setboard", "show",    "solve",   "solveepd",
+        "st",       "switch",   "test",     "time",    "undo",     "usage",   "variant", "version",
+        "white",    "xboard"};
     size_t next = 0;
     for (const CommandEntry* c = commands; c->word; ++c) {
         while (next < std::size(order) && std::strcmp(order[next], c->word) != 0) ++next;
-        ASSERT_LT(next, std::size(order)) << c->word << " is not a word of the table, or out of order";
+        ASSERT_LT(next, std::size(order))
+            << c->word << " is not a word of the table, or out of order";
         EXPECT_NE(c->handler, nullptr) << c->word;
         ++next;
     }
@@ -530,7 +544,8 @@ TEST_F(Commands, ProtocolLines) {
         {true, "My move is e2e4", "move e2e4"},
         {true, "Illegal move e2e5", "Illegal move: e2e5"},
         {true, "Illegal move ", "Illegal move: "},
-        {true, "Illegal move (game record is full): e2e4", "Illegal move (game record is full): e2e4"},
+        {true, "Illegal move (game record is full): e2e4",
+         "Illegal move (game record is full): e2e4"},
         // Only the full-record refusal has a reason; a typed "(e4" is a move text.
         {true, "Illegal move (e4", "Illegal move: (e4"},
         {true, "Game record is full", "1/2-1/2 {Game record is full}"},
@@ -578,11 +593,13 @@ TEST_F(Commands, CommandLinesAreReadWhole) {
         int column;
     };
     const Want want[] = {
-        {LINE_OK, "e2e4", 0},        {LINE_OK, "", 0},           {LINE_OK, "new", 0},
-        {LINE_OK, std::string(127, 'a'), 0},                     {LINE_TOO_LONG, "", 0},
-        {LINE_TOO_LONG, "", 0},      {LINE_BAD_BYTE, "", 3},     {LINE_BAD_BYTE, "", 2},
-        {LINE_BAD_BYTE, "", 4},      {LINE_BAD_BYTE, "", 2},     {LINE_OK, "\tgo\t", 0},
-        {LINE_OK, "last", 0},        {LINE_END, "", 0},          {LINE_END, "", 0},
+        {LINE_OK, "e2e4", 0},   {LINE_OK, "", 0},
+        {LINE_OK, "new", 0},    {LINE_OK, std::string(127, 'a'), 0},
+        {LINE_TOO_LONG, "", 0}, {LINE_TOO_LONG, "", 0},
+        {LINE_BAD_BYTE, "", 3}, {LINE_BAD_BYTE, "", 2},
+        {LINE_BAD_BYTE, "", 4}, {LINE_BAD_BYTE, "", 2},
+        {LINE_OK, "\tgo\t", 0}, {LINE_OK, "last", 0},
+        {LINE_END, "", 0},      {LINE_END, "", 0},
     };
     char buf[128];
     for (const Want& w : want) {

@@ -14,7 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double SecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 // Runs build/zarnik with the input from a file, so each line is read after
 // the last search ended: a fixed transcript.
@@ -65,7 +67,9 @@ class Engine {
             waitpid(pid_, nullptr, 0);
         }
     }
-    void Send(const std::string& lines) { ASSERT_EQ(write(to_, lines.data(), lines.size()), (ssize_t)lines.size()); }
+    void Send(const std::string& lines) {
+        ASSERT_EQ(write(to_, lines.data(), lines.size()), (ssize_t)lines.size());
+    }
     void Interrupt() { kill(pid_, SIGINT); }
 
     // Reads until a line starting with `prefix`; returns it, or "" after
@@ -150,7 +154,8 @@ TEST(Protocol, WordsAndResultsAsAGuiReadsThem) {
         "ping 8\n"
         "quit\n";
     const std::string expected =
-        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" myname=\"Zarnik Chess 5.07\" "
+        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" myname=\"Zarnik "
+        "Chess 5.07\" "
         "done=1\n"
         "pong 7\n"
         "Chess\n"
@@ -176,8 +181,8 @@ TEST(Protocol, WordsAndResultsAsAGuiReadsThem) {
 TEST(Protocol, TheEngineAnswersEachMoveUntilForced) {
     // A game on the engine's clock: each typed move gets a reply, "force"
     // stops the replies and "go" brings them back.
-    const std::string out = Transcript(
-        "xboard\nnew\nnopost\nst 0\ne2e4\nd2d4\nforce\ng1f3\ngo\nping 1\nquit\n");
+    const std::string out =
+        Transcript("xboard\nnew\nnopost\nst 0\ne2e4\nd2d4\nforce\ng1f3\ngo\nping 1\nquit\n");
     size_t moves = 0;
     for (size_t at = 0; (at = out.find("\nmove ", at)) != std::string::npos; ++at) ++moves;
     EXPECT_EQ(moves + (out.rfind("move ", 0) == 0), 3u) << out;

@@ -33,7 +33,9 @@ for (const file of files) {
     const problems = [];
     const chess = new Chess();
     try {
-      chess.loadPgn(pgn);
+      // xboard writes two comments in a row at the end, which chess.js's
+      // reader refuses; the moves are all that is checked.
+      chess.loadPgn(pgn.replace(/\{[^}]*\}/g, ' '));
     } catch (e) {
       problems.push(`illegal or unreadable move: ${e.message}`);
     }
