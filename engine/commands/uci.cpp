@@ -91,9 +91,9 @@ std::vector<std::string> lastMoves;
 bool known = false;
 
 // Plays one move of the GUI's list; false (nothing played) when it is no
-// legal move here or the game record is full.
+// legal move here.
 bool PlayListMove(std::string_view text) {
-    if (!IsCoordinateMove(text) || GameCnt >= GAME_PLAY_LIMIT) return false;
+    if (!IsCoordinateMove(text)) return false;
     std::string move(text);
     TreeLeaf* leaf = ValidateMove(move.c_str());
     if (!leaf) return false;
@@ -174,6 +174,11 @@ int UciPosition(const char* args, std::string* note) {
         known = true;
     }
     for (size_t i = first + lastMoves.size(); i < words.size(); ++i) {
+        if (GameCnt >= GAME_PLAY_LIMIT) {
+            *note = "game record full at move " + std::to_string(i - first + 1) +
+                    " of the list; position set up to the move before it";
+            return UCI_POSITION_BAD_MOVE;
+        }
         if (!PlayListMove(words[i])) {
             *note = "illegal move " + std::string(words[i]) + " (move " + std::to_string(i - first + 1) +
                     " of the list); position set up to the move before it";

@@ -88,6 +88,21 @@ TEST_F(Uci, RefusedPositionsLeaveTheBoardAsItWas) {
     EXPECT_STREQ(Game[1].san, "O-O-O");
 }
 
+TEST_F(Uci, AGameAsLongAsTheRecordHoldsStillGetsALegalMove) {
+    std::string list = "startpos moves";
+    const char* shuffle[] = {" g1f3", " g8f6", " f3g1", " f6g8"};
+    for (int i = 0; i < GAME_PLAY_LIMIT + 2; ++i) list += shuffle[i % 4];
+    std::string note;
+    EXPECT_EQ(UciPosition(list.c_str(), &note), UCI_POSITION_BAD_MOVE);
+    EXPECT_EQ(note, "game record full at move " + std::to_string(GAME_PLAY_LIMIT + 2) +
+                        " of the list; position set up to the move before it");
+    EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
+    UciApplyGo(UciParseGo("depth 2", &note));
+    const int move = UciThink(false);
+    EXPECT_TRUE(IsLegalMove(move)) << UciMoveText(move);
+    EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
+}
+
 TEST_F(Uci, GoLimitsBecomeTheEnginesOwn) {
     std::string note;
     UciNewGame();
