@@ -103,8 +103,42 @@ void picture_rectangle(const SDL_Surface* picture, int x, int y, int w, int h) {
 
 }  // namespace
 
+namespace {
+// A desktop window larger than the screen: the 320 x 240 surface is drawn
+// as always and copied up by a whole factor at each flip.
+SDL_Surface* scaled_window = nullptr;
+int window_scale = 1;
+
+void copy_scaled() {
+    const int s = window_scale;
+    if (SDL_MUSTLOCK(scaled_window)) SDL_LockSurface(scaled_window);
+    for (int y = 0; y < PSP_SDL_SCREEN_HEIGHT; y++) {
+        const auto* src = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen_surface->pixels) +
+                                                          y * screen_surface->pitch);
+        for (int k = 0; k < s; k++) {
+            auto* dst = reinterpret_cast<Uint16*>(static_cast<Uint8*>(scaled_window->pixels) +
+                                                  (y * s + k) * scaled_window->pitch);
+            for (int x = 0; x < PSP_SDL_SCREEN_WIDTH; x++)
+                for (int j = 0; j < s; j++) dst[x * s + j] = src[x];
+        }
+    }
+    if (SDL_MUSTLOCK(scaled_window)) SDL_UnlockSurface(scaled_window);
+}
+}  // namespace
+
+void psp_sdl_set_scaled_window(SDL_Surface* window, int scale) {
+    scaled_window = scale > 1 ? window : nullptr;
+    window_scale = scale > 1 ? scale : 1;
+}
+
 void psp_sdl_flip() {
-    if (screen_surface) SDL_Flip(screen_surface);
+    if (!screen_surface) return;
+    if (scaled_window) {
+        copy_scaled();
+        SDL_Flip(scaled_window);
+        return;
+    }
+    SDL_Flip(screen_surface);
 }
 
 int psp_sdl_rgb(int red, int green, int blue) {

@@ -24,6 +24,11 @@ extern int psp_font_height;
 // before it, so screens redraw all they show before each flip.
 void psp_sdl_flip();
 
+// On a desktop: show the screen in window (16 bits per pixel, scale times
+// 320 x 240), copied up at each flip. screen_surface stays 320 x 240, so
+// drawing and screenshots are unchanged. A scale of 1 turns it off.
+void psp_sdl_set_scaled_window(SDL_Surface* window, int scale);
+
 // The screen's pixel value for 8-bit red, green and blue (5-6-5 here).
 int psp_sdl_rgb(int red, int green, int blue);
 

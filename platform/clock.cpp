@@ -18,7 +18,8 @@ volatile std::uint16_t* psp_memregs = nullptr;
 
 namespace {
 
-int loc_psp_speed = 60;
+// Nothing set yet: the first request, 60 MHz included, is written.
+int loc_psp_speed = 0;
 
 #if !ZARNIK_GP2X_CONSOLE
 // Stands in for the console's registers, so tests can read what was written.

@@ -32,7 +32,7 @@ int cpulcd_deinit();
 void gp2xPowerSetClockFrequency(int mhz);
 
 // Writes the display divider, the PLL and the divider register for mhz,
-// unless mhz is the frequency set last (60 at start). Nothing is written
+// unless mhz is the frequency set last (none at start). Nothing is written
 // while the block is not reachable.
 void set_speed_clock(int mhz);
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/clock.h"
+
 namespace {
 
 // Internal bit of each SDL joystick button number of the console.
@@ -13,6 +15,9 @@ constexpr std::uint32_t BUTTON_BITS[GP2X_BUTTON_LAST + 1] = {
 };
 
 std::uint32_t loc_CurrEventMask = 0;
+// The last poll found no event: its caller may rest before the next.
+bool loc_PollWasIdle = false;
+constexpr Uint32 IDLE_WAIT_MS = 5;
 std::uint32_t loc_CurrEventButtons = 0;
 std::uint32_t loc_CurrTimeStamp = 0;
 
@@ -59,8 +64,10 @@ constexpr int KEY_MAP_SIZE = sizeof(psp_ctrl_key_map) / sizeof(psp_ctrl_key_map[
 bool loc_KeyRowDown[KEY_MAP_SIZE] = {};
 int loc_KeysHeld[GP2X_BUTTON_LAST + 1] = {};
 
-void key_event(SDLKey key, bool down) {
+bool key_event(SDLKey key, bool down) {
+    bool mapped = false;
     for (int i = 0; i < KEY_MAP_SIZE; i++) {
+        if (psp_ctrl_key_map[i].key == key) mapped = true;
         const KeyButton& k = psp_ctrl_key_map[i];
         if (k.key != key || loc_KeyRowDown[i] == down) continue;
         loc_KeyRowDown[i] = down;
@@ -71,30 +78,31 @@ void key_event(SDLKey key, bool down) {
             release(k.button);
         }
     }
+    return mapped;
 }
 #endif
 
-void take_event(const SDL_Event& e) {
+// Takes one event into the held mask; true when it concerns a button.
+bool take_event(const SDL_Event& e) {
     switch (e.type) {
         case SDL_JOYBUTTONDOWN:
             press(e.jbutton.button);
-            break;
+            return true;
         case SDL_JOYBUTTONUP:
             release(e.jbutton.button);
-            break;
+            return true;
 #if !ZARNIK_GP2X_CONSOLE
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN);
-            break;
+            return key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN);
         case SDL_QUIT:
             // Closing the window holds the exit chord, which every screen
             // answers by leaving the program.
             loc_CurrEventMask |= CTRL_EXIT_CHORD;
-            break;
+            return true;
 #endif
         default:
-            break;
+            return false;
     }
 }
 
@@ -109,6 +117,8 @@ std::uint32_t reported_mask(std::uint32_t held) {
 
 }  // namespace
 
+void (*gp2x_ctrl_poll_hook)() = nullptr;
+
 std::uint32_t gp2x_button_bit(int sdl_button) {
     if (sdl_button < 0 || sdl_button > GP2X_BUTTON_LAST) return 0;
     return BUTTON_BITS[sdl_button];
@@ -118,20 +128,46 @@ int gp2xCtrlPeekBufferPositive(ctrl_data* c, int /*count*/) {
     c->buttons = 0;
     c->time_stamp = 0;
     loc_CurrTimeStamp = SDL_GetTicks() * 1000u;
+    if (gp2x_ctrl_poll_hook) gp2x_ctrl_poll_hook();
     SDL_Event e;
+    loc_PollWasIdle = true;
+#if ZARNIK_GP2X_CONSOLE
     if (SDL_PollEvent(&e)) {
         take_event(e);
-        loc_CurrEventButtons = reported_mask(loc_CurrEventMask);
+        loc_PollWasIdle = false;
     }
+#else
+    // A desktop sends mouse motion and other keys by the hundred; they are
+    // drained here, so only button events are taken one per poll.
+    while (SDL_PollEvent(&e)) {
+        if (take_event(e)) {
+            loc_PollWasIdle = false;
+            break;
+        }
+    }
+#endif
+    if (!loc_PollWasIdle) loc_CurrEventButtons = reported_mask(loc_CurrEventMask);
     c->buttons = loc_CurrEventButtons;
     c->time_stamp = loc_CurrTimeStamp;
     return c->buttons ? 1 : 0;
 }
 
 int gp2xCtrlReadBufferPositive(ctrl_data* c, int count) {
-    while (!gp2xCtrlPeekBufferPositive(c, count)) {
-    }
+    while (!gp2xCtrlPeekBufferPositive(c, count)) gp2x_ctrl_idle_wait();
     return 1;
+}
+
+void gp2x_ctrl_pause(int ms) {
+    const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(ms);
+    ctrl_data c;
+    while (static_cast<Sint32>(end - SDL_GetTicks()) > 0) {
+        gp2xCtrlPeekBufferPositive(&c, 1);
+        gp2x_ctrl_idle_wait();
+    }
+}
+
+void gp2x_ctrl_idle_wait() {
+    if (loc_PollWasIdle) SDL_Delay(IDLE_WAIT_MS);
 }
 
 int psp_chess_is_key_pressed() {
@@ -143,5 +179,8 @@ int psp_chess_is_key_pressed() {
 void psp_kbd_wait_no_button() {
     ctrl_data c;
     while (gp2xCtrlPeekBufferPositive(&c, 1)) {
+        // The exit chord leaves from every screen, also while one waits.
+        if ((c.buttons & CTRL_EXIT_CHORD) == CTRL_EXIT_CHORD) psp_sdl_exit(0);
+        gp2x_ctrl_idle_wait();
     }
 }

@@ -43,10 +43,23 @@ struct ctrl_data {
     std::uint32_t time_stamp;  // microseconds since SDL started (SDL_GetTicks * 1000)
 };
 
-// Takes at most one pending SDL event into the held mask and fills c with
+// Takes at most one pending button event into the held mask (away from the
+// console, events that concern no button are drained on the way) and fills c with
 // the buttons held and the poll's time. Never waits. Returns 1 when any
 // button is held, else 0. The count is ignored.
 int gp2xCtrlPeekBufferPositive(ctrl_data* c, int count);
+
+// Rests a few milliseconds when the last poll found no event, so loops that
+// wait for a button do not keep a processor busy.
+void gp2x_ctrl_idle_wait();
+
+// Waits ms milliseconds (a message on the screen), polling meanwhile so the
+// held mask stays current.
+void gp2x_ctrl_pause(int ms);
+
+// Called at the start of every poll when set; tests feed scripted presses
+// through it. Null in the program.
+extern void (*gp2x_ctrl_poll_hook)();
 
 // Polls until some button is held; returns 1 with c filled.
 int gp2xCtrlReadBufferPositive(ctrl_data* c, int count);
@@ -55,7 +68,8 @@ int gp2xCtrlReadBufferPositive(ctrl_data* c, int count);
 // The engine calls it between iterations to stop thinking on a press.
 int psp_chess_is_key_pressed();
 
-// Polls until no button is held.
+// Polls until no button is held (resting between idle polls); leaves the
+// program when the START + L + R chord is held.
 void psp_kbd_wait_no_button();
 
 // The internal CTRL_* bit of an SDL joystick button number, 0 for none.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing
+# (libclang-rt-14-dev: the sanitizer and fuzzer runtimes clang links).
 # Usage: scripts/setup-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(g++ clang clang-format cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
-          libpng-dev zlib1g-dev flex xvfb xauth "$@")
+packages=(g++ clang libclang-rt-14-dev clang-format cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
+          libpng-dev zlib1g-dev flex xvfb xauth pgn-extract
+          xdotool x11-apps x11-utils netpbm "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -19,3 +19,6 @@ done
 if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then
     bash scripts/test-arm.sh
 fi
+
+# A bounded run of each fuzz target (clang's libFuzzer): the PGN and settings readers.
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

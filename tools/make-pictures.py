@@ -92,6 +92,30 @@ def save_rgb(image, path):
     image.convert("RGB").save(path, optimize=True)
 
 
+# 4 x 4 ordered-dither thresholds, 0..15.
+BAYER4 = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+
+
+def dither_565(image):
+    """The picture as the 16-bit screen will show it (5 bits of red and blue,
+    6 of green), with an ordered dither so that smooth gradients do not
+    break into bands. The screen drops the low bits, so each channel is
+    rounded down to its step after adding the position's threshold."""
+    rgb = image.convert("RGB")
+    w, h = rgb.size
+    src = rgb.load()
+    out = Image.new("RGB", rgb.size)
+    dst = out.load()
+    steps = (8, 4, 8)
+    for y in range(h):
+        row = BAYER4[y & 3]
+        for x in range(w):
+            t = (row[x & 3] + 0.5) / 16.0
+            dst[x, y] = tuple(min(int((v + t * st) // st) * st, (255 // st) * st)
+                              for v, st in zip(src[x, y], steps))
+    return out
+
+
 def save_rgba(image, path):
     image.convert("RGBA").save(path, optimize=True)
 
@@ -171,22 +195,78 @@ def reduce(image, size=(PIECE_SIZE, PIECE_SIZE)):
     return image.resize(size, Image.BOX)
 
 
-def white_piece(outline_char, solid_char, height):
-    outline, _ = glyph_masks(outline_char, solid_char, height)
-    return reduce(white_piece_big(outline, 1, 8))
+def white_piece_from_solid(solid_mask, bolder, shade, edge):
+    """A white piece drawn from the solid glyph, for pieces whose outline
+    glyph carries inner ink the black piece lacks (the bishop's filled head,
+    the pawn's ring): ivory body, a dark edge of edge working pixels, and
+    the solid glyph's own inner lines (the bishop's slit) in dark."""
+    s = solid_mask.size
+    ink = grow(threshold(solid_mask), bolder)
+    body = filled_silhouette(ink)
+    lines = ImageChops.add(ImageChops.subtract(body, shrink(body, edge)), grow(ImageChops.subtract(body, ink), 1))
+    fill = vertical_gradient(s, (255, 255, 250), (214, 206, 188))
+    shifted = shrink(body, (3 * shade) // 4).transform(s, Image.AFFINE, (1, 0, shade, 0, 1, shade))
+    shade_mask = ImageChops.subtract(body, shifted).point(lambda v: 255 if v > 0 else 0)
+    picture = solid(s, (24, 22, 20))
+    picture = layer(picture, fill, body)
+    picture = layer(picture, (196, 186, 164), shade_mask)
+    picture = layer(picture, (24, 22, 20), lines)
+    picture.putalpha(body)
+    return picture
 
 
-def black_piece(outline_char, solid_char, height):
-    _, solid_mask = glyph_masks(outline_char, solid_char, height)
+# Pieces whose white sprite is drawn from the solid glyph.
+WHITE_FROM_SOLID = {"b", "p"}
+# Outline weight of the white pieces in working pixels: the queen, the
+# smallest for its detail, keeps thinner lines so that it still reads light.
+WHITE_BOLDER = {"q": 0}
+
+
+def white_piece(letter, outline_char, solid_char, height, centre_x):
+    outline, solid_mask = glyph_masks(outline_char, solid_char, height, centre_x=centre_x)
+    if letter in WHITE_FROM_SOLID:
+        return reduce(white_piece_from_solid(solid_mask, 1, 8, 9))
+    return reduce(white_piece_big(outline, WHITE_BOLDER.get(letter, 1), 8))
+
+
+def black_piece(outline_char, solid_char, height, centre_x):
+    _, solid_mask = glyph_masks(outline_char, solid_char, height, centre_x=centre_x)
     return reduce(black_piece_big(solid_mask, 1, 5))
+
+
+def clear_of_marks(img):
+    """True when the sprite leaves free what the board draws or needs: a
+    pixel of square beside the top and left grid lines (the sprite's first
+    row and column lie on them), and the top-right corner where the board
+    screen prints the file letters on the bottom rank (x 22-28, y 0-9)."""
+    a = img.getchannel("A").load()
+    for y in range(PIECE_SIZE):
+        for x in range(PIECE_SIZE):
+            if a[x, y] and (x <= 1 or y <= 1 or (x >= 22 and y <= 9)):
+                return False
+    return True
+
+
+def fitted_pair(letter, outline_char, solid_char):
+    """Both sprites of a piece at the largest size (and the least shift to
+    the left) at which both keep clear of the marks; white and black stay
+    the same size."""
+    height = PIECE_HEIGHT[letter]
+    for step in range(40):
+        h = height * (1 - 0.015 * step)
+        for shift in (0.0, 0.5, 1.0, 1.5, 2.0, 2.5):
+            cx = 15.5 - shift
+            white = white_piece(letter, outline_char, solid_char, h, cx)
+            black = black_piece(outline_char, solid_char, h, cx)
+            if clear_of_marks(white) and clear_of_marks(black):
+                return white, black
+    raise SystemExit("no size of %s keeps clear of the board's marks" % letter)
 
 
 def make_pieces(out):
     sprites = {}
     for letter, outline_char, solid_char in PIECES:
-        h = PIECE_HEIGHT[letter]
-        white = white_piece(outline_char, solid_char, h)
-        black = black_piece(outline_char, solid_char, h)
+        white, black = fitted_pair(letter, outline_char, solid_char)
         # The sprite's top row and left column lie on the square's border line.
         for img in (white, black):
             a = img.getchannel("A")
@@ -280,7 +360,7 @@ def make_board(out):
     for cy in (8, 231):
         d.ellipse([13, cy - 3, 19, cy + 3], fill=(120, 86, 38), outline=(40, 24, 10))
         d.point((15, cy - 1), fill=(230, 200, 130))
-    save_rgb(img, os.path.join(out, "board.png"))
+    save_rgb(dither_565(img), os.path.join(out, "board.png"))
     return img
 
 
@@ -367,7 +447,7 @@ def make_background(out):
     glow = Image.new("RGBA", SCREEN, (0, 0, 0, 0))
     ImageDraw.Draw(glow).ellipse([110, -80, 420, 150], fill=(60, 80, 140, 40))
     img.alpha_composite(glow.filter(ImageFilter.GaussianBlur(40)))
-    save_rgb(img, os.path.join(out, "background.png"))
+    save_rgb(dither_565(img), os.path.join(out, "background.png"))
     return img
 
 
@@ -422,7 +502,7 @@ def make_splash(out):
                          outline=(200, 170, 110, 220))
     draw_text_centred(hd, (160, 225), "Press START", font(SANS_BOLD, 11), (255, 236, 190, 255))
     img.alpha_composite(hint)
-    save_rgb(img, os.path.join(out, "splash.png"))
+    save_rgb(dither_565(img), os.path.join(out, "splash.png"))
     return img
 
 

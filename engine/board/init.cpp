@@ -7,6 +7,7 @@
 
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
+#include "engine/records/pgn.h"
 #include "engine/search/hashtable.h"
 
 FILE* ofp;
@@ -41,12 +42,6 @@ const int OrigCboard[64] = {
 // clang-format on
 
 namespace {
-
-// The game texts belong to the engine once the PGN reader hands them over.
-void DropText(char*& text) {
-    std::free(text);
-    text = nullptr;
-}
 
 void InstallInterruptHandler() {
     struct sigaction sa;
@@ -117,17 +112,6 @@ void InitVars() {
     CalcHashKey();
     Game[0].hashKey = HashKey;
 
-    DropText(initial_comments);
-    DropText(pgn_event);
-    DropText(pgn_site);
-    DropText(pgn_date);
-    DropText(pgn_round);
-    DropText(pgn_white);
-    DropText(pgn_black);
-    DropText(pgn_whiteELO);
-    DropText(pgn_blackELO);
-    DropText(pgn_result);
-    DropText(pgn_othertags);
     board.material[SIDE_WHITE] = board.material[SIDE_BLACK] = 4400;
     board.pieceMaterial[SIDE_WHITE] = board.pieceMaterial[SIDE_BLACK] = 3600;
 
@@ -157,6 +141,7 @@ void InitVars() {
     InstallInterruptHandler();
 
     nmovesfrombook = 0;
+    GameRecordStarts();
 }
 
 void NewPosition() {
@@ -169,6 +154,7 @@ void NewPosition() {
     PTClear();
     ExchCnt[SIDE_WHITE] = ExchCnt[SIDE_BLACK] = 0;
     nmovesfrombook = 0;
+    GameRecordStarts();
 }
 
 void UpdateFriends() {

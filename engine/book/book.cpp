@@ -24,7 +24,9 @@ int newpos;
 // The help text calls prefer the default mode.
 std::int16_t bookmode = BOOK_PREFER;
 std::int16_t bookfirstlast;
-const char* const bookbin[] = {"./book.dat", nullptr};
+// The working directory first (a book built there with "book add"), then
+// the book shipped with the sources.
+const char* const bookbin[] = {"./book.dat", ZARNIK_BOOK_DIR "/book.dat", nullptr};
 
 namespace {
 
@@ -59,11 +61,9 @@ BookEntry* Probe(HashType key, bool count) {
     std::uint64_t slot = static_cast<std::uint32_t>(key) & mask;
     for (;;) {
         BookEntry& e = bookpos[slot];
-        if (e.key == key || IsEmpty(e))
-            return &e;
+        if (e.key == key || IsEmpty(e)) return &e;
         slot = (slot + step) & mask;
-        if (count)
-            ++bookhashcollisions;
+        if (count) ++bookhashcollisions;
     }
 }
 
@@ -96,7 +96,14 @@ bool GrowTable() {
     return true;
 }
 
-std::uint16_t Bump(std::uint16_t n) { return static_cast<std::uint16_t>(n + 1); }
+// Counters stop at 65535: wrapping to 0 would make the most played lines
+// look unplayed (the file keeps 16 bits).
+std::uint16_t Add(std::uint16_t n, unsigned more) {
+    const unsigned sum = n + more;
+    return static_cast<std::uint16_t>(sum > 0xffff ? 0xffff : sum);
+}
+
+std::uint16_t Bump(std::uint16_t n) { return Add(n, 1); }
 
 bool ReadSignature(FILE* fp) {
     unsigned char sig[sizeof kSignature];
@@ -105,8 +112,8 @@ bool ReadSignature(FILE* fp) {
 }
 
 std::uint32_t GetU32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-           (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
 }
 
 void PutU32(unsigned char* p, std::uint32_t v) {
@@ -125,8 +132,7 @@ void PutU16(unsigned char* p, std::uint16_t v) {
 int DigestBitsFor(std::uint64_t count) {
     std::uint64_t x = count * 106 / 100;
     int bits = 1;
-    for (; x; x >>= 1)
-        ++bits;
+    for (; x; x >>= 1) ++bits;
     return bits;
 }
 
@@ -143,8 +149,7 @@ void SizeFromHeader(FILE* fp) {
     if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode)) {
         const std::uint64_t room =
             st.st_size > kHeaderSize ? (st.st_size - kHeaderSize) / kRecordSize : 0;
-        if (count > room)
-            count = room;
+        if (count > room) count = room;
     }
     digest_bits = DigestBitsFor(count);
 }
@@ -154,13 +159,10 @@ int LoadBook(bool listing) {
     const bool chatty = !(flags & FLAG_XBOARD);
     for (int i = 0; bookbin[i]; ++i) {
         const char* name = bookbin[i];
-        if (chatty)
-            std::fprintf(ofp, "Looking for opening book in %s...\n", name);
+        if (chatty) std::fprintf(ofp, "Looking for opening book in %s...\n", name);
         FILE* fp = std::fopen(name, "rb");
-        if (!fp)
-            continue;
-        if (chatty)
-            std::fprintf(ofp, "Read opening book (%s)...\n", name);
+        if (!fp) continue;
+        if (chatty) std::fprintf(ofp, "Read opening book (%s)...\n", name);
         if (!ReadSignature(fp)) {
             std::fprintf(stderr,
                          " File %s does not conform to the current format.\n"
@@ -169,19 +171,15 @@ int LoadBook(bool listing) {
             std::fclose(fp);
             continue;
         }
-        if (chatty)
-            std::fprintf(ofp, "Loading book from %s.\n", name);
+        if (chatty) std::fprintf(ofp, "Loading book from %s.\n", name);
         SizeFromHeader(fp);
         const int rc = read_book(fp);
         std::fclose(fp);
-        if (rc != BOOK_SUCCESS)
-            return rc;
-        if (chatty)
-            std::fprintf(ofp, "%d hash collisions... ", bookhashcollisions);
+        if (rc != BOOK_SUCCESS) return rc;
+        if (chatty) std::fprintf(ofp, "%d hash collisions... ", bookhashcollisions);
         return BOOK_SUCCESS;
     }
-    if (listing)
-        std::fprintf(ofp, " No book found.\n\n");
+    if (listing) std::fprintf(ofp, " No book found.\n\n");
     return BOOK_ENOBOOK;
 }
 
@@ -195,8 +193,7 @@ void SortBookMoves(int n) {
     for (int i = 1; i < n; ++i) {
         const BookMove x = bookmoves[i];
         int j = i;
-        for (; j > 0 && compare(&bookmoves[j - 1], &x) > 0; --j)
-            bookmoves[j] = bookmoves[j - 1];
+        for (; j > 0 && compare(&bookmoves[j - 1], &x) > 0; --j) bookmoves[j] = bookmoves[j - 1];
         bookmoves[j] = x;
     }
 }
@@ -213,17 +210,16 @@ int ChoosePrefer(int n, bool listing) {
             }
         }
         std::fflush(stdout);
-        if (n % 8)
-            std::fprintf(ofp, " \n \n");
+        if (n % 8) std::fprintf(ofp, " \n \n");
     }
-    const int draw = n < bookfirstlast ? n : bookfirstlast;
-    if (draw < 1)
-        return BOOK_ENOMOVES;
+    // Without a "rating" command the draw is among the best two, as "rating"
+    // would set it: prefer mode must not leave the book unused.
+    const int among = bookfirstlast > 0 ? bookfirstlast : 2;
+    const int draw = n < among ? n : among;
+    if (draw < 1) return BOOK_ENOMOVES;
     int total = 0;
-    for (int i = 0; i < draw; ++i)
-        total += bookmoves[i].score;
-    if (total == 0)
-        return BOOK_ENOMOVES;
+    for (int i = 0; i < draw; ++i) total += bookmoves[i].score;
+    if (total == 0) return BOOK_ENOMOVES;
     const int r = std::rand() % total;
     int sum = 0;
     for (int i = 0; i < draw; ++i) {
@@ -249,8 +245,7 @@ void FreeBook() {
 int read_book(FILE* fp) {
     std::free(bookpos);
     bookpos = nullptr;
-    if (!AllocTable())
-        return BOOK_ENOMEM;
+    if (!AllocTable()) return BOOK_ENOMEM;
     bookcnt = 0;
     bookhashcollisions = 0;
 
@@ -259,17 +254,15 @@ int read_book(FILE* fp) {
         const HashType key = (HashType{GetU32(rec + 6)} << 32) | GetU32(rec + 10);
         BookEntry* e = Probe(key, true);
         if (IsEmpty(*e) && bookused + 1 >= TableSize()) {
-            if (!GrowTable())
-                return BOOK_ENOMEM;
+            if (!GrowTable()) return BOOK_ENOMEM;
             e = Probe(key, false);
         }
         const bool wasEmpty = IsEmpty(*e);
         e->key = key;
-        e->wins = static_cast<std::uint16_t>(e->wins + ((rec[0] << 8) | rec[1]));
-        e->losses = static_cast<std::uint16_t>(e->losses + ((rec[2] << 8) | rec[3]));
-        e->draws = static_cast<std::uint16_t>(e->draws + ((rec[4] << 8) | rec[5]));
-        if (wasEmpty && !IsEmpty(*e))
-            ++bookused;
+        e->wins = Add(e->wins, (rec[0] << 8) | rec[1]);
+        e->losses = Add(e->losses, (rec[2] << 8) | rec[3]);
+        e->draws = Add(e->draws, (rec[4] << 8) | rec[5]);
+        if (wasEmpty && !IsEmpty(*e)) ++bookused;
         ++bookcnt;
     }
     return BOOK_SUCCESS;
@@ -286,8 +279,7 @@ int BookQuery(int verbose) {
     if (!bookloaded) {
         bookloaded = 1;
         const int rc = LoadBook(listing);
-        if (rc != BOOK_SUCCESS)
-            return rc;
+        if (rc != BOOK_SUCCESS) return rc;
     } else if (!book_allocated) {
         return BOOK_ENOBOOK;
     }
@@ -297,8 +289,7 @@ int BookQuery(int verbose) {
     GenMoves(1);
     FilterIllegalMoves(1);
     int nlegal = static_cast<int>(TreePtr[2] - TreePtr[1]);
-    if (nlegal > kMaxLegal)
-        nlegal = kMaxLegal;
+    if (nlegal > kMaxLegal) nlegal = kMaxLegal;
     for (int i = 0; i < nlegal; ++i) {
         TreeLeaf& leaf = TreePtr[1][i];
         MakeMove(side, &leaf.move);
@@ -309,8 +300,7 @@ int BookQuery(int verbose) {
     int n = 0;
     for (int i = 0; i < nlegal; ++i) {
         const BookEntry* e = Probe(movekeys[i], false);
-        if (IsEmpty(*e))
-            continue;
+        if (IsEmpty(*e)) continue;
         BookMove& m = bookmoves[n++];
         m.move = TreePtr[1][i].move;
         m.wins = e->wins;
@@ -324,11 +314,9 @@ int BookQuery(int verbose) {
         }
     }
 
-    if (listing)
-        std::fprintf(ofp, " Opening database: %d book positions.\n", bookcnt);
+    if (listing) std::fprintf(ofp, " Opening database: %d book positions.\n", bookcnt);
     if (n == 0) {
-        if (listing)
-            std::fprintf(ofp, " In this position, there is no book move.\n\n");
+        if (listing) std::fprintf(ofp, " In this position, there is no book move.\n\n");
         return BOOK_ENOMOVES;
     }
     if (listing) {
@@ -339,43 +327,40 @@ int BookQuery(int verbose) {
         for (int i = 0; i < n; ++i) {
             const BookMove& m = bookmoves[i];
             SANMove(m.move, 1);
-            std::fprintf(ofp, " %s(%2.0f/%d/%d/%d) ", SANmv,
-                         Percent(m.wins + 0.5 * m.draws, m), m.wins, m.losses, m.draws);
-            if ((i + 1) % 4 == 0)
-                std::fputc('\n', ofp);
+            std::fprintf(ofp, " %s(%2.0f/%d/%d/%d) ", SANmv, Percent(m.wins + 0.5 * m.draws, m),
+                         m.wins, m.losses, m.draws);
+            if ((i + 1) % 4 == 0) std::fputc('\n', ofp);
         }
-        if (n % 4)
-            std::fprintf(ofp, " \n \n");
+        if (n % 4) std::fprintf(ofp, " \n \n");
     }
 
     switch (bookmode) {
-    case BOOK_OFF:
-        return BOOK_SUCCESS;
-    case BOOK_RANDOM: {
-        const int k = std::rand() % n;
-        const BookMove& m = bookmoves[k];
-        RootPV = m.move;
-        if (!(flags & FLAG_XBOARD)) {
-            std::printf("\n(Random picked move #%d %s%s from above list)\n", k,
-                        algbr[FROMSQ(m.move)], algbr[TOSQ(m.move)]);
-            if (m.wins + m.losses + m.draws == 0)
-                std::printf("p=NO EXPERIENCES");
-            else
-                std::printf("B p=%2.0f\n", Percent(m.wins + m.draws, m));
+        case BOOK_OFF: return BOOK_SUCCESS;
+        case BOOK_RANDOM: {
+            const int k = std::rand() % n;
+            const BookMove& m = bookmoves[k];
+            RootPV = m.move;
+            if (!(flags & FLAG_XBOARD)) {
+                std::printf("\n(Random picked move #%d %s%s from above list)\n", k,
+                            algbr[FROMSQ(m.move)], algbr[TOSQ(m.move)]);
+                if (m.wins + m.losses + m.draws == 0)
+                    std::printf("p=NO EXPERIENCES");
+                else
+                    std::printf("B p=%2.0f\n", Percent(m.wins + m.draws, m));
+            }
+            return BOOK_SUCCESS;
         }
-        return BOOK_SUCCESS;
-    }
-    case BOOK_BEST:
-        SortBookMoves(n);
-        RootPV = bookmoves[0].move;
-        return BOOK_SUCCESS;
-    case BOOK_WORST:
-        SortBookMoves(n);
-        RootPV = bookmoves[n - 1].move;
-        return BOOK_SUCCESS;
-    default:
-        // Any other value is shown as "prefer" by the handheld's menu.
-        return ChoosePrefer(n, listing);
+        case BOOK_BEST:
+            SortBookMoves(n);
+            RootPV = bookmoves[0].move;
+            return BOOK_SUCCESS;
+        case BOOK_WORST:
+            SortBookMoves(n);
+            RootPV = bookmoves[n - 1].move;
+            return BOOK_SUCCESS;
+        default:
+            // Any other value is shown as "prefer" by the handheld's menu.
+            return ChoosePrefer(n, listing);
     }
 }
 
@@ -419,8 +404,7 @@ int BookBuilderOpen() {
     const bool wrote = std::fwrite(kSignature, 1, sizeof kSignature, fp) == sizeof kSignature;
     int err = errno;
     const bool closed = std::fclose(fp) == 0;
-    if (!closed)
-        err = errno;
+    if (!closed) err = errno;
     if (!wrote || !closed) {
         std::fprintf(stderr, "Could not write to %s: %s\n", kBookFile, std::strerror(err));
         std::remove(kBookFile);
@@ -443,10 +427,8 @@ int BookBuilderOpen() {
 }
 
 int BookBuilder(int result, int side) {
-    if (GameCnt > 20)
-        return BOOK_EMIDGAME;
-    if (!book_allocated)
-        return BOOK_EIO;
+    if (GameCnt > 20) return BOOK_EMIDGAME;
+    if (!book_allocated) return BOOK_EIO;
 
     CalcHashKey();
     BookEntry* e = Probe(HashKey, true);
@@ -483,8 +465,7 @@ namespace {
 // Writes the table into kBookTemp and puts it in place of "book.dat".
 bool WriteBook() {
     FILE* fp = std::fopen(kBookTemp, "wb");
-    if (!fp)
-        return false;
+    if (!fp) return false;
 
     unsigned char header[kHeaderSize];
     std::memcpy(header, kSignature, sizeof kSignature);
@@ -494,8 +475,7 @@ bool WriteBook() {
     const std::uint64_t size = TableSize();
     for (std::uint64_t i = 0; ok && i < size; ++i) {
         const BookEntry& e = bookpos[i];
-        if (IsEmpty(e))
-            continue;
+        if (IsEmpty(e)) continue;
         unsigned char rec[kRecordSize];
         PutU16(rec, e.wins);
         PutU16(rec + 2, e.losses);

@@ -10,10 +10,11 @@
 #include "engine/board/board.h"
 
 struct BookEntry {
-    std::uint16_t wins;    // games won by the side that moved into the position
+    // Counters stop at 65535 instead of wrapping.
+    std::uint16_t wins;  // games won by the side that moved into the position
     std::uint16_t losses;
     std::uint16_t draws;
-    HashType key;          // empty entry: key and all three counters 0
+    HashType key;  // empty entry: key and all three counters 0
 };
 
 // Book modes.
@@ -25,24 +26,24 @@ constexpr int BOOK_PREFER = 4;
 
 // Results of the book operations.
 constexpr int BOOK_SUCCESS = 0;
-constexpr int BOOK_EFORMAT = 1;    // "book.dat" has a wrong signature
-constexpr int BOOK_EMIDGAME = 2;   // past the 21st half-move
-constexpr int BOOK_EIO = 3;        // file error
-constexpr int BOOK_EFULL = 4;      // table full
-constexpr int BOOK_ENOBOOK = 5;    // no book available
-constexpr int BOOK_ENOMOVES = 6;   // no book move for this position
-constexpr int BOOK_ENOMEM = 7;     // out of memory
+constexpr int BOOK_EFORMAT = 1;   // "book.dat" has a wrong signature
+constexpr int BOOK_EMIDGAME = 2;  // past the 21st half-move
+constexpr int BOOK_EIO = 3;       // file error
+constexpr int BOOK_EFULL = 4;     // table full
+constexpr int BOOK_ENOBOOK = 5;   // no book available
+constexpr int BOOK_ENOMOVES = 6;  // no book move for this position
+constexpr int BOOK_ENOMEM = 7;    // out of memory
 
-extern BookEntry* bookpos;       // 2^digest_bits entries while book_allocated
+extern BookEntry* bookpos;  // 2^digest_bits entries while book_allocated
 extern int digest_bits;
-extern int bookcnt;              // records read plus positions added
-extern int bookhashcollisions;   // probe steps beyond the first slot
-extern int book_allocated;       // 1 while bookpos holds a table
-extern int bookloaded;           // 1 once a query has tried to load the book
-extern int existpos;             // builder: positions found already present
-extern int newpos;               // builder: positions added
-extern std::int16_t bookmode;       // BOOK_OFF .. BOOK_PREFER
-extern std::int16_t bookfirstlast;  // BOOK_PREFER draws among this many best moves
+extern int bookcnt;                  // records read plus positions added
+extern int bookhashcollisions;       // probe steps beyond the first slot
+extern int book_allocated;           // 1 while bookpos holds a table
+extern int bookloaded;               // 1 once a query has tried to load the book
+extern int existpos;                 // builder: positions found already present
+extern int newpos;                   // builder: positions added
+extern std::int16_t bookmode;        // BOOK_OFF .. BOOK_PREFER
+extern std::int16_t bookfirstlast;   // BOOK_PREFER draws among this many best moves
 extern const char* const bookbin[];  // files a query tries, ended by a null entry
 
 // Replaces the table by one of 2^digest_bits empty entries and reads 14-byte
@@ -73,6 +74,11 @@ int BookBuilder(int result, int side);
 // write leaves the old book in place), then frees it so that the next query
 // reloads the file. Returns 0, or 3 on a write error with errno set.
 int BookBuilderClose();
+
+// "book add": counts the first 21 half-moves of the trusted sides of every
+// game of the PGN file at path into "book.dat" (read first, so books grow),
+// stopping at the first error, and prints the build's statistics.
+void BookPGNReadFromFile(const char* path);
 
 // Frees the table and forgets the loaded book; the next query loads afresh.
 void FreeBook();

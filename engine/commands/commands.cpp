@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/commands/record_commands.h"
 #include "engine/movegen/makemove.h"
 #include "engine/records/notation.h"
 
@@ -33,7 +34,7 @@ constexpr auto JoinCommandRows(const CommandEntry (&... groups)[N]) {
     return table;
 }
 
-constexpr auto kCommandTable = JoinCommandRows(kGameCommandRows, kInfoCommandRows);
+constexpr auto kCommandTable = JoinCommandRows(kGameCommandRows, kInfoCommandRows, kRecordCommandRows);
 
 constexpr bool WordsAreUnique() {
     for (std::size_t i = 1; kCommandTable[i].word; ++i)

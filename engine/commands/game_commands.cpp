@@ -11,6 +11,7 @@
 #include "engine/commands/game_commands.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/makemove.h"
+#include "engine/records/pgn.h"
 #include "engine/search/hashtable.h"
 #include "engine/search/iterate.h"
 
@@ -135,6 +136,7 @@ void UnmakeLastMove() {
     const int mover = (board.bySide[SIDE_WHITE] & BitPosArray[TOSQ(Game[GameCnt].move)])
                           ? SIDE_WHITE
                           : SIDE_BLACK;
+    DropMoveComment(GameCnt);
     UnmakeMove(mover ^ 1, &Game[GameCnt].move);
 }
 

@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "engine/board/init.h"
+#include "engine/book/players.h"
+#include "engine/commands/record_commands.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/display.h"
 #include "engine/records/epd.h"
 #include "engine/records/notation.h"
+#include "engine/records/pgn.h"
 
 const char ENGINE_NAME[] = "Zarnik Chess";
 const char ENGINE_VERSION[] = "5.07";
@@ -55,15 +58,20 @@ void cmd_remove() {
         UnmakeLastMove();
         if (!(flags & FLAG_XBOARD)) ShowBoard();
     }
-    // The game is saved to "game.log" here once the PGN writer lands.
+    PGNSaveToFile("game.log", "", 1);
 }
 
 void cmd_result() {
     // The game is over whatever the log does: no move may follow it.
     flags = flags | FLAG_GAME_ENDED;
-    // Writing the result to the log comes with the "name" command, which
-    // opens it; until then ofp is always standard output and nothing is
-    // written.
+    // The rest only when "name" has opened a log.
+    if (ofp == stdout) return;
+    std::fprintf(ofp, "result: %s\n", token[1]);
+    std::fclose(ofp);
+    ofp = stdout;
+    std::printf("Save to %s\n", gamefile);
+    PGNSaveToFile(gamefile, token[1], 1);
+    DBUpdatePlayer(name, token[1]);
 }
 
 void cmd_setboard() {

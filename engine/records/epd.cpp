@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -323,15 +324,12 @@ int ParseEPD(const char* text) {
 
 const char* EPDRefusal() { return refusal; }
 
-int SaveEPD(const char* text) {
-    char name[EPD_NAME_MAX + 1];
-    if (!FirstWord(text, name, sizeof name)) {
-        std::printf("Missing or too long file name\n");
-        return 1;
-    }
-
-    char line[128];
+int BoardEPD(char* out, std::size_t size) {
     int n = 0;
+    auto put = [&](const char* format, auto value) {
+        int w = std::snprintf(out + n, size - n, format, value);
+        if (w > 0) n = std::min(n + w, static_cast<int>(size) - 1);
+    };
     for (int rank = 7; rank >= 0; rank--) {
         int empty = 0;
         for (int file = 0; file < 8; file++) {
@@ -341,21 +339,34 @@ int SaveEPD(const char* text) {
                 empty++;
                 continue;
             }
-            if (empty) n += std::snprintf(line + n, sizeof line - n, "%1d", empty);
+            if (empty) put("%1d", empty);
             empty = 0;
             bool white = board.bySide[SIDE_WHITE] & BitPosArray[sq];
-            n += std::snprintf(line + n, sizeof line - n, "%c", white ? notation[piece] : lnotation[piece]);
+            put("%c", white ? notation[piece] : lnotation[piece]);
         }
-        if (empty) n += std::snprintf(line + n, sizeof line - n, "%1d", empty);
-        if (rank > 0) n += std::snprintf(line + n, sizeof line - n, "/");
+        if (empty) put("%1d", empty);
+        if (rank > 0) put("%s", "/");
     }
-    n += std::snprintf(line + n, sizeof line - n, board.sideToMove == SIDE_WHITE ? " w " : " b ");
+    put("%s", board.sideToMove == SIDE_WHITE ? " w " : " b ");
     int rights = board.castleRights;
     for (const Castling& c : CASTLINGS)
-        if (rights & c.right) n += std::snprintf(line + n, sizeof line - n, "%c", c.letter);
-    if (!(rights & CASTLE_ALL)) n += std::snprintf(line + n, sizeof line - n, "-");
+        if (rights & c.right) put("%c", c.letter);
+    if (!(rights & CASTLE_ALL)) put("%s", "-");
     bool ep = board.epSquare >= 0 && board.epSquare < 64;
-    std::snprintf(line + n, sizeof line - n, " %s bm 1; id 1;\n", ep ? algbr[board.epSquare] : "-");
+    put(" %s", ep ? algbr[board.epSquare] : "-");
+    return n;
+}
+
+int SaveEPD(const char* text) {
+    char name[EPD_NAME_MAX + 1];
+    if (!FirstWord(text, name, sizeof name)) {
+        std::printf("Missing or too long file name\n");
+        return 1;
+    }
+
+    char line[128];
+    int n = BoardEPD(line, sizeof line);
+    std::snprintf(line + n, sizeof line - n, " bm 1; id 1;\n");
 
     // An append that fails leaves the file exactly as it was: it is cut back
     // to its old length, and a file this call created is removed.

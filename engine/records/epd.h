@@ -1,6 +1,8 @@
 // Positions as EPD/FEN text: parsing, saving, reading EPD files.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/board/board.h"
 
 // Texts of the "id" and "bm" operations of the position last parsed.
@@ -26,6 +28,10 @@ int ParseEPD(const char* text);
 // Why the last ParseEPD call refused its text ("bad piece placement", "not
 // one king per side", ...); "" after a text it accepted.
 const char* EPDRefusal();
+
+// Writes the current position's four FEN fields (placement, side, castling,
+// en passant) into out; returns the characters written.
+int BoardEPD(char* out, std::size_t size);
 
 // Appends the current position to the file named by the first word of text
 // (created if needed), as "<fen> bm 1; id 1;". Returns 0, or 1 with a

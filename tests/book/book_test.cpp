@@ -306,18 +306,18 @@ TEST_F(Book, QueryModesAndListing) {
     ASSERT_EQ(BookQuery(0), 0);
     EXPECT_EQ(RootPV, MoveOf("b1", "c3"));
 
-    // Prefer without a "rating" command has nothing to draw from.
+    // Prefer without a "rating" command draws among the best two.
     bookmode = BOOK_PREFER;
     RootPV = 0;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(BookQuery(1), 6);
+    EXPECT_EQ(BookQuery(1), 0);
     std::fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), " d4(95)  e4(95)  Nc3(80) ");
     EXPECT_EQ(TakeLog(),
               " Opening database: 4 book positions.\n"
               " In this position, there are 3 book moves:\n"
               " Nc3(75/10/2/4)  d4(91/10/1/0)  e4(95/10/0/1)  \n \n \n \n");
-    EXPECT_EQ(RootPV, 0);
+    EXPECT_TRUE(RootPV == MoveOf("d2", "d4") || RootPV == MoveOf("e2", "e4"));
 
     // With two moves drawn, r = rand() % 190 picks d4 below 95, else e4.
     bookfirstlast = 2;
@@ -448,21 +448,23 @@ TEST_F(Book, BrokenBookFiles) {
 }
 
 TEST_F(Book, MissingOrForeignBookIsNotUsed) {
-    // No file: "No book found", and a failed load is not retried.
-    EXPECT_EQ(BookQuery(1), 5);
-    EXPECT_EQ(TakeLog(), " No book found.\n\n");
+    // No book here: the one shipped with the program answers, and a load
+    // is not retried.
+    EXPECT_EQ(BookQuery(1), 0);
+    EXPECT_NE(TakeLog().find(" Opening database: "), std::string::npos);
     WriteFixtureBook();
-    EXPECT_EQ(BookQuery(1), 5);
-    EXPECT_EQ(TakeLog(), "");
+    EXPECT_EQ(BookQuery(1), 0);
+    EXPECT_GT(bookcnt, 100000);
 
     FreeBook();
     const std::string foreign = "\x42\x23\x08\x15\x04 not a book of ours";
     WriteFile("book.dat", foreign);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(BookQuery(0), 5);
+    EXPECT_EQ(BookQuery(0), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               " File ./book.dat does not conform to the current format.\n"
               " Consider rebuilding it.\n\n");
+    EXPECT_GT(bookcnt, 100000);
 
     // The builder refuses it and leaves it alone.
     testing::internal::CaptureStdout();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/board/hash.h"
@@ -130,6 +131,18 @@ TEST_F(Commands, TheEnginesMoveMeetsTheSameRecordLimit) {
 }
 
 TEST_F(Commands, RemoveAndSetboard) {
+    // "remove" saves the game to game.log: keep it out of the source tree.
+    const std::filesystem::path home = std::filesystem::current_path();
+    char dir[] = "/tmp/zarnik-remove-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::filesystem::current_path(dir);
+    struct Back {
+        std::filesystem::path home, dir;
+        ~Back() {
+            std::filesystem::current_path(home);
+            std::filesystem::remove_all(dir);
+        }
+    } back{home, dir};
     // One half-move played: remove takes back that one and shows nothing.
     Line("e2e4");
     EXPECT_EQ(Printed("remove"), "");

@@ -1,122 +1,31 @@
 // The console program as a chess GUI drives it: the protocol words, the
 // engine's moves and results, and lines that arrive while it thinks.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <chrono>
-#include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include "tests/support/program.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Engine = enginetest::EngineProcess;
+using Clock = Engine::Clock;
+using enginetest::EngineProcess;
 
-double SecondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+double SecondsSince(Clock::time_point t) { return EngineProcess::SecondsSince(t); }
 
 // Runs build/zarnik with the input from a file, so each line is read after
-// the last search ended: a fixed transcript.
+// the last search ended: a fixed transcript. In a directory of its own:
+// "remove" saves the game to game.log.
 std::string Transcript(const std::string& input) {
-    char path[] = "/tmp/zarnik_protocol_XXXXXX";
-    int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-    close(fd);
-    std::string command = std::string("\"") + ZARNIK_BINARY_DIR + "/zarnik\" < " + path + " 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
-    pclose(out);
-    std::remove(path);
+    char dir[] = "/tmp/zarnik_protocol_dir_XXXXXX";
+    EXPECT_NE(mkdtemp(dir), nullptr);
+    std::string text = enginetest::RunZarnik(input, dir);
+    std::filesystem::remove_all(dir);
     return text;
 }
-
-// build/zarnik on two pipes, as a GUI runs it.
-class Engine {
-  public:
-    Engine() {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            close(in[1]);
-            close(out[0]);
-            std::string path = std::string(ZARNIK_BINARY_DIR) + "/zarnik";
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-    }
-    ~Engine() {
-        close(to_);
-        close(from_);
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    void Send(const std::string& lines) {
-        ASSERT_EQ(write(to_, lines.data(), lines.size()), (ssize_t)lines.size());
-    }
-    void Interrupt() { kill(pid_, SIGINT); }
-
-    // Reads until a line starting with `prefix`; returns it, or "" after
-    // `seconds`. Everything read goes into seen().
-    std::string WaitFor(const std::string& prefix, double seconds) {
-        const auto start = Clock::now();
-        for (;;) {
-            size_t at = 0;
-            while ((at = seen_.find('\n', scanned_)) != std::string::npos) {
-                std::string line = seen_.substr(scanned_, at - scanned_);
-                scanned_ = at + 1;
-                if (line.compare(0, prefix.size(), prefix) == 0) return line;
-            }
-            const double left = seconds - SecondsSince(start);
-            if (left <= 0 || !ReadSome(left)) return "";
-        }
-    }
-    // True when the program ends within `seconds`.
-    bool Exits(double seconds) {
-        const auto start = Clock::now();
-        while (SecondsSince(start) < seconds) {
-            int status;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return true;
-            }
-            ReadSome(0.01);
-        }
-        return false;
-    }
-    const std::string& seen() const { return seen_; }
-
-  private:
-    bool ReadSome(double seconds) {
-        pollfd p = {from_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(seconds * 1000) + 1) <= 0) return false;
-        char buf[4096];
-        ssize_t n = read(from_, buf, sizeof buf);
-        if (n <= 0) return false;
-        seen_.append(buf, n);
-        return true;
-    }
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    std::string seen_;
-    size_t scanned_ = 0;
-};
 
 TEST(Protocol, WordsAndResultsAsAGuiReadsThem) {
     const std::string script =
@@ -192,7 +101,7 @@ TEST(Protocol, TheEngineAnswersEachMoveUntilForced) {
 
 TEST(Protocol, MoveNowDuringALongSearchMovesAtOnce) {
     Engine e;
-    e.Send("xboard\nnew\nst 30\ngo\n");
+    e.Send("xboard\nnew\nbook off\nst 30\ngo\n");
     EXPECT_EQ(e.WaitFor("move", 0.5), "");
     const auto asked = Clock::now();
     e.Send("?\n");
@@ -202,7 +111,7 @@ TEST(Protocol, MoveNowDuringALongSearchMovesAtOnce) {
 
 TEST(Protocol, InterruptDuringALongSearchPlaysTheBestMoveSoFar) {
     Engine e;
-    e.Send("xboard\nnew\nst 30\ngo\n");
+    e.Send("xboard\nnew\nbook off\nst 30\ngo\n");
     EXPECT_EQ(e.WaitFor("move", 0.5), "");
     const auto asked = Clock::now();
     e.Interrupt();
@@ -215,7 +124,7 @@ TEST(Protocol, InterruptDuringALongSearchPlaysTheBestMoveSoFar) {
 
 TEST(Protocol, QuitDuringALongSearchEndsAtOnce) {
     Engine e;
-    e.Send("xboard\nnew\nst 30\ngo\n");
+    e.Send("xboard\nnew\nbook off\nst 30\ngo\n");
     EXPECT_EQ(e.WaitFor("move", 0.5), "");
     e.Send("quit\n");
     EXPECT_TRUE(e.Exits(0.5));
@@ -226,7 +135,7 @@ TEST(Protocol, LinesDuringASearchAreObeyedWithoutLoss) {
     Engine e;
     // The clock and post do not stop the search, and ping is answered after
     // the move.
-    e.Send("xboard\nnew\nst 1\ngo\n");
+    e.Send("xboard\nnew\nbook off\nst 1\ngo\n");
     const auto start = Clock::now();
     e.Send("time 1000\notim 1000\npost\nping 4\n");
     EXPECT_NE(e.WaitFor("move ", 5), "") << e.seen();

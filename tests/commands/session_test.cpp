@@ -1,32 +1,14 @@
 // A scripted session against the console program: its exact replies.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
+
+#include "tests/support/program.h"
 
 namespace {
 
-// Runs build/zarnik on `input` and returns what it wrote; *status gets its
-// exit status.
 std::string RunZarnik(const std::string& input, int* status) {
-    char path[] = "/tmp/zarnik_session_XXXXXX";
-    int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    FILE* script = fdopen(fd, "w");
-    std::fwrite(input.data(), 1, input.size(), script);
-    std::fclose(script);
-    std::string command = std::string(ZARNIK_PROGRAM_RUNNER) + "\"" + ZARNIK_BINARY_DIR + "/zarnik\" < " + path + " 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    EXPECT_NE(out, nullptr);
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
-    int raw = pclose(out);
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::remove(path);
-    return text;
+    return enginetest::RunZarnik(input, "", status);
 }
 
 TEST(Session, ScriptedGame) {

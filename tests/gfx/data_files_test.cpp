@@ -47,11 +47,17 @@ TEST(DataFiles, SpritesAreTransparentAroundReadablePieces) {
             ASSERT_EQ(png.width, 29);
             ASSERT_EQ(png.height, 29);
             ASSERT_EQ(png.channels, 4) << "an alpha channel";
-            // The first row and column lie on the square's border line.
-            for (int k = 0; k < 29; k++) {
-                EXPECT_EQ(png.at(k, 0)[3], 0);
-                EXPECT_EQ(png.at(0, k)[3], 0);
-            }
+            // The first row and column lie on the square's border line, and
+            // a pixel of square stays beside it.
+            for (int k = 0; k < 29; k++)
+                for (int edge = 0; edge < 2; edge++) {
+                    EXPECT_EQ(png.at(k, edge)[3], 0);
+                    EXPECT_EQ(png.at(edge, k)[3], 0);
+                }
+            // The board prints the file letters into the bottom rank's
+            // top-right corners.
+            for (int y = 0; y < 10; y++)
+                for (int x = 22; x < 29; x++) EXPECT_EQ(png.at(x, y)[3], 0) << x << "," << y;
             int opaque = 0, clear = 0, light = 0;
             double sum = 0;
             for (int y = 0; y < 29; y++)

@@ -37,7 +37,7 @@ public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string operator/(const std::string& file_name) const { return path_ + "/" + file_name; }
 
 private:
     std::string path_;

@@ -63,15 +63,15 @@ TEST_F(Clock, RepeatedOrOutOfRangeRequestsWriteNothing) {
     EXPECT_EQ(cpulcd_deinit(), 0);
 }
 
-TEST(ClockStart, FirstRequestOfSixtyWritesNothing) {
+TEST(ClockStart, FirstRequestOfSixtyIsWritten) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // A fresh process, so the clock is still at its starting 60 MHz.
+    // A fresh process: nothing set yet, so a saved 60 MHz reaches the clock.
     EXPECT_EXIT(
         {
             cpulcd_init();
             poison();
             set_speed_clock(60);
-            std::exit(untouched() && gp2x_clock_mhz() == 60 ? 0 : 1);
+            std::exit(reg(GP2X_REG_PLL) == ((60 * 3000000 / 7372800 - 8) << 8) + 4 && gp2x_clock_mhz() == 60 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -183,3 +183,17 @@ TEST_F(Controller, ClosingTheWindowHoldsTheExitChord) {
     SDL_PushEvent(&e);
     EXPECT_EQ(poll().buttons & CTRL_EXIT_CHORD, CTRL_EXIT_CHORD);
 }
+
+TEST_F(Controller, MouseMotionIsDrainedNotCounted) {
+    // A desktop queues motion by the hundred (SDL's queue holds 128); the
+    // press behind it shows at the very next poll.
+    for (int i = 0; i < 120; i++) {
+        SDL_Event e = {};
+        e.type = SDL_MOUSEMOTION;
+        SDL_PushEvent(&e);
+    }
+    push_button(6, true);
+    EXPECT_EQ(poll().buttons, CTRL_RIGHT);
+    push_button(6, false);
+    EXPECT_EQ(poll().buttons, 0u);
+}

@@ -1,0 +1,202 @@
+// Help, the self-tests and the words a GUI may send that do nothing here.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/board/board.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/record_commands.h"
+#include "engine/search/solve.h"
+
+namespace {
+
+// Headings start at the left; their description lines start with a blank.
+// Several headings may share the description that follows them.
+constexpr const char* kHelp[] = {
+    "^C",
+    " Typically the interrupt key stops a search in progress,",
+    " makes the move last considered best and returns to the",
+    " command prompt",
+    "quit",
+    " quit the program.",
+    "exit",
+    " In analysis mode this stops analysis, otherwise it quits the program.",
+    "help",
+    " Produces a help blurb corresponding to this list of commands.",
+    "book",
+    " add - compiles book.dat from book.pgn",
+    " on - enables use of book",
+    " off - disables use of book",
+    " worst - play worst move from book",
+    " best - play best move from book",
+    " prefer - default, same as 'book on'",
+    " random - play any move from book",
+    "version",
+    " prints out the version of this program",
+    "pgnsave FILENAME",
+    " saves the game so far to the file from memory",
+    "pgnload FILENAME",
+    " loads the game in the file into memory",
+    "force",
+    "manual",
+    " Makes the program stop moving. You may now enter moves",
+    " to reach some position in the future.",
+    " ",
+    "white",
+    " Program plays white",
+    "black",
+    " Program plays black",
+    "go",
+    " Computer takes whichever side is on move and begins its",
+    " thinking immediately",
+    "post",
+    " Arranges for verbose thinking output showing variation, score,",
+    " time, depth, etc.",
+    "nopost",
+    " Turns off verbose thinking output",
+    "name NAME",
+    " Lets you input your name. Also writes the log.nnn and a",
+    " corresponding game.nnn file. For details please see",
+    " auxillary file format sections.",
+    "result",
+    " Mostly used by Internet Chess server.",
+    "activate",
+    " This command reactivates a game that has been terminated automatically",
+    " due to checkmate or no more time on the clock. However, it does not",
+    " alter those conditions. You would have to undo a move or two or",
+    " add time to the clock with level or time in that case.",
+    "rating COMPUTERRATING OPPONENTRATING",
+    " Inputs the estimated rating for computer and for its opponent",
+    "new",
+    " Sets up new game (i.e. positions in original positions)",
+    "time",
+    " Inputs time left in game for computer in hundredths of a second.",
+    " Mostly used by Internet Chess server.",
+    "hash",
+    " on - enables using the memory hash table to speed search",
+    " off - disables the memory hash table",
+    "hashsize N",
+    " Sets the hash table to permit storage of N positions",
+    "null",
+    " on - enables using the null move heuristic to speed search",
+    " off - disables using the null move heuristic",
+    "xboard",
+    " on - enables use of xboard/winboard",
+    " off - disables use of xboard/winboard",
+    "depth N",
+    " Sets the program to look N ply (half-moves) deep for every",
+    " search it performs. If there is a checkmate or other condition",
+    " that does not allow that depth, then it will not be ",
+    "level MOVES MINUTES INCREMENT",
+    " Sets time control to be MOVES in MINUTES with each move giving",
+    " an INCREMENT (in seconds, i.e. Fischer-style clock).",
+    "load",
+    "epdload",
+    " Loads a position in EPD format from disk into memory.",
+    "save",
+    "epdsave",
+    " Saves game position into EPD format from memory to disk.",
+    "switch",
+    " Switches side to move",
+    "solve FILENAME",
+    "solveepd FILENAME",
+    " Solves the positions in FILENAME",
+    "remove",
+    " Backs up two moves in game history",
+    "undo",
+    " Backs up one move in game history",
+    "usage",
+    " Display command line syntax",
+    "show",
+    " board - displays the current board",
+    " time - displays the time settings",
+    " moves - shows all moves using one call to routine",
+    " escape - shows moves that escape from check using one call to routine",
+    " noncapture - shows non-capture moves",
+    " capture - shows capture moves",
+    " eval [or score] - shows the evaluation per piece and overall",
+    " game - shows moves in game history",
+    " pin - shows pinned pieces",
+    "test",
+    " movelist - reads in an epd file and shows legal moves for its entries",
+    " capture - reads in an epd file and shows legal captures for its entries",
+    " movegenspeed - tests speed of move generator",
+    " capturespeed - tests speed of capture move generator",
+    " eval - reads in an epd file and shows evaluation for its entries",
+    " evalspeed tests speed of the evaluator",
+    "bk",
+    " show moves from opening book.",
+};
+
+constexpr int kHelpLines = sizeof kHelp / sizeof kHelp[0];
+
+bool IsHeading(int i) { return kHelp[i][0] != ' '; }
+
+// The entry whose heading starts with topic: the heading, then the first
+// description block after it.
+bool PrintTopic(const char* topic) {
+    const size_t n = std::strlen(topic);
+    for (int i = 0; i < kHelpLines; ++i) {
+        if (std::strncmp(kHelp[i], topic, n)) continue;
+        std::printf("%s\n", kHelp[i]);
+        int j = i + 1;
+        while (j < kHelpLines && IsHeading(j)) ++j;
+        for (; j < kHelpLines && !IsHeading(j); ++j) std::printf("%s\n", kHelp[j]);
+        return true;
+    }
+    return false;
+}
+
+void PrintCommandList() {
+    std::printf("List of commands: (help COMMAND to get more help)\n");
+    int width = 0;
+    for (int i = 0; i < kHelpLines; ++i) {
+        if (!IsHeading(i)) continue;
+        const int len = static_cast<int>(std::strcspn(kHelp[i], " "));
+        std::printf("%.*s  ", len, kHelp[i]);
+        width += len + 2;
+        if (width > 60) {
+            std::printf("\n");
+            width = 0;
+        }
+    }
+    std::printf("\n");
+}
+
+struct TestWord {
+    const char* word;
+    void (*run)();
+};
+
+constexpr TestWord kTests[] = {
+    {"movelist", TestMoveList},
+    {"capture", TestCaptureList},
+    {"movegenspeed", TestMoveGenSpeed},
+    {"capturespeed", TestCaptureGenSpeed},
+    {"eval", TestEval},
+    {"evalspeed", TestEvalSpeed},
+};
+
+}  // namespace
+
+void cmd_help() {
+    if (*token[1]) {
+        if (PrintTopic(token[1])) return;
+        std::printf("Help for command %s not found\n\n", token[1]);
+    }
+    PrintCommandList();
+}
+
+void cmd_test() {
+    for (const TestWord& t : kTests) {
+        if (tokeneq(token[1], t.word)) {
+            t.run();
+            return;
+        }
+    }
+}
+
+void cmd_edit() {
+    if (!(flags & FLAG_XBOARD)) return;
+    std::printf("tellusererror command 'edit' not implemented\n");
+    std::fflush(stdout);
+}

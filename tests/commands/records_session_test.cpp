@@ -1,0 +1,220 @@
+// A scripted session of the file, book, player and help words against the
+// console program, run in a directory of its own: its exact replies and the
+// files it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs build/zarnik in dir on input; returns what it wrote (both streams).
+std::string RunZarnikIn(const fs::path& dir, const std::string& input) {
+    int status = -1;
+    std::string text = enginetest::RunZarnik(input, dir.string(), &status);
+    EXPECT_EQ(status, 0);
+    return text;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RecordsSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/zarnik-records-session-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(RecordsSession, EachWordsMainEffect) {
+    const std::string script =
+        "force\n"
+        "e4\n"
+        "e5\n"
+        "pgnsave\n"
+        "pgnsave g.pgn\n"
+        "new\n"
+        "pgnload g.pgn\n"
+        "show game\n"
+        "pgnload nosuch.pgn\n"
+        "save\n"
+        "save p.epd\n"
+        "load p.epd 1\n"
+        "epd 4k3/8/8/8/8/8/8/4K3 w - - bm Kd2; id \"x\";\n"
+        "epd nonsense\n"
+        "rating 2000 1800\n"
+        "list ?\n"
+        "book\n"
+        "book foo\n"
+        "book prefer\n"
+        "book off\n"
+        "book add\n"
+        "book add nosuch.pgn\n"
+        "new\n"
+        "bk\n"
+        "help boo\n"
+        "help force\n"
+        "help nonsense\n"
+        "edit\n"
+        "xboard off\n"
+        "edit\n"
+        "name Blue Knight\n"
+        "rating 1 2\n"
+        "quit\n";
+    const std::string expected =
+        "  1. e4\n"
+        "  2. e5\n"
+        "Invalid filename.\n"
+        "      White   Black\n"
+        "  1.  e4      e5     \n"
+        "\n"
+        "Cannot open file nosuch.pgn\n"
+        "Invalid filename.\n"
+        "\n"
+        "1 : Best move = 1\n"
+        "\n"
+        "white  KQkq  e6\n"
+        "r n b q k b n r \n"
+        "p p p p . p p p \n"
+        ". . . . . . . . \n"
+        ". . . . p . . . \n"
+        ". . . . P . . . \n"
+        ". . . . . . . . \n"
+        "P P P P . P P P \n"
+        "R N B Q K B N R \n"
+        "\n"
+        "\n"
+        "white  \n"
+        ". . . . k . . . \n"
+        ". . . . . . . . \n"
+        ". . . . . . . . \n"
+        ". . . . . . . . \n"
+        ". . . . . . . . \n"
+        ". . . . . . . . \n"
+        ". . . . . . . . \n"
+        ". . . . K . . . \n"
+        "\n"
+        "\n"
+        "\"x\" : Best move = Kd2\n"
+        "Not a valid EPD position: nonsense\n"
+        "my rating = 2000, opponent rating = 1800\n"
+        "name    - list known players alphabetically\n"
+        "score   - list by Zarnik best result first \n"
+        "reverse - list by Zarnik worst result first\n"
+        "book now on.\n"
+        "book now off.\n"
+        "The syntax to add a new book is:\n"
+        "\n"
+        "\tbook add file.pgn\n"
+        "The syntax to add a new book is:\n"
+        "\n"
+        "\tbook add file.pgn\n"
+        " Opening database: 139941 book positions.\n"
+        " In this position, there are 11 book moves:\n"
+        " Nc3(50/2/2/0)  Nf3(62/1078/371/1404)  a3(62/2/1/1)  b3(66/31/13/14) \n"
+        " e3(58/6/4/2)  g3(75/56/14/13)  b4(75/1/0/1)  c4(64/795/301/672) \n"
+        " d4(63/4196/1644/4297)  e4(64/4117/1545/3709)  f4(65/14/6/6)  \n"
+        " \n"
+        "\n"
+        "book\n"
+        " add - compiles book.dat from book.pgn\n"
+        " on - enables use of book\n"
+        " off - disables use of book\n"
+        " worst - play worst move from book\n"
+        " best - play best move from book\n"
+        " prefer - default, same as 'book on'\n"
+        " random - play any move from book\n"
+        "force\n"
+        " Makes the program stop moving. You may now enter moves\n"
+        " to reach some position in the future.\n"
+        " \n"
+        "Help for command nonsense not found\n"
+        "\n"
+        "List of commands: (help COMMAND to get more help)\n"
+        "^C  quit  exit  help  book  version  pgnsave  pgnload  force  \n"
+        "manual  white  black  go  post  nopost  name  result  activate  \n"
+        "rating  new  time  hash  hashsize  null  xboard  depth  level  \n"
+        "load  epdload  save  epdsave  switch  solve  solveepd  remove  \n"
+        "undo  usage  show  test  bk  \n"
+        "tellusererror command 'edit' not implemented\n";
+    EXPECT_EQ(RunZarnikIn(dir_, script), expected);
+    // The saved game, the saved position and the log "name" opened.
+    const std::string game = ReadText(dir_ / "g.pgn");
+    EXPECT_NE(game.find("[Black \"Zarnik Chess 5.07\"]\n"), std::string::npos);
+    EXPECT_NE(game.find("\n\n1. e4 e5 *\n\n"), std::string::npos);
+    EXPECT_EQ(ReadText(dir_ / "p.epd"),
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 bm 1; id 1;\n");
+    EXPECT_EQ(ReadText(dir_ / "log.000"), "my rating = 1, opponent rating = 2\n");
+}
+
+TEST_F(RecordsSession, NameNeverTruncatesAnExistingLog) {
+    std::ofstream(dir_ / "log.000") << "kept\n";
+    std::ofstream(dir_ / "log.001") << "kept too\n";
+    EXPECT_EQ(RunZarnikIn(dir_, "name X\nrating 5 6\nquit\n"), "");
+    EXPECT_EQ(ReadText(dir_ / "log.000"), "kept\n");
+    EXPECT_EQ(ReadText(dir_ / "log.001"), "kept too\n");
+    EXPECT_EQ(ReadText(dir_ / "log.002"), "my rating = 5, opponent rating = 6\n");
+}
+
+TEST_F(RecordsSession, BookAddBuildsABookThatBkLists) {
+    std::ofstream(dir_ / "m.pgn")
+        << "[White \"Karpov, A\"]\n[Black \"Nobody\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n";
+    const std::string out = RunZarnikIn(dir_, "book add m.pgn\nbk\nquit\n");
+    EXPECT_NE(out.find("Created new book book.dat!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Games compiled: 1\n"), std::string::npos);
+    EXPECT_NE(out.find(" Opening database: 1 book positions.\n In this position, there is one book "
+                       "move:\n e4(100/1/0/0)"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(RecordsSession, ResultClosesTheLogSavesTheGameAndCountsThePlayer) {
+    const std::string out =
+        RunZarnikIn(dir_,
+                    "result 1-0\nname Blue Knight\nforce\ne4\ne5\nresult 1-0 {White mates}\nlist\n"
+                    "Nf3\nremove\nquit\n");
+    // Without a log "result" only ends the game; then the log gets it.
+    EXPECT_EQ(out, "  1. e4\n  2. e5\nSave to game.000\nBlueKnight 100% 1 0 0\n  3. Nf3\n");
+    EXPECT_EQ(ReadText(dir_ / "log.000"), "result: 1-0 {White mates}\n");
+    const std::string game = ReadText(dir_ / "game.000");
+    EXPECT_NE(game.find("[White \"Blue Knight\"]\n[Black \"Zarnik Chess 5.07\"]\n"),
+              std::string::npos)
+        << game;
+    EXPECT_NE(game.find("[Result \"1-0\"]\n"), std::string::npos);
+    EXPECT_NE(game.find("\n1. e4 e5 1-0 {White mates}\n\n"), std::string::npos);
+    EXPECT_EQ(ReadText(dir_ / "players.dat"), "BlueKnight 1 0 0\n");
+    // "remove" took back Nf3 and e5 and saved what was left.
+    EXPECT_NE(ReadText(dir_ / "game.log").find("\n1. e4 *\n\n"), std::string::npos);
+}
+
+// The self-tests read their fixed files relative to the build folder.
+TEST(RecordsSelfTests, ReadTheirFilesFromTheBuildFolder) {
+    const std::string out = RunZarnikIn(
+        ZARNIK_BINARY_DIR, "test movelist\ntest movegenspeed\ntest eval\ntest nonsense\nquit\n");
+    EXPECT_NE(out.find("\"GMG1.01\" : Best move = \n"), std::string::npos) << out.substr(0, 2000);
+    EXPECT_NE(out.find("No. of moves generated = 20\n\n"), std::string::npos);
+    EXPECT_NE(out.find("No. of moves generated = 48\n\n"), std::string::npos);
+    // Two million lists of the 20 moves of the position the last test left.
+    EXPECT_NE(out.find("No. of moves generated = "), std::string::npos);
+    EXPECT_NE(out.find("\"WAC.300\" : Best move = g6\n"), std::string::npos);
+    EXPECT_NE(out.find("score = "), std::string::npos);
+}
+
+}  // namespace
