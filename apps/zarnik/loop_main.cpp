@@ -18,6 +18,7 @@
 #include "engine/book/book.h"
 #include "engine/commands/commands.h"
 #include "engine/commands/console.h"
+#include "engine/commands/uci.h"
 #include "engine/movegen/makemove.h"
 #include "engine/search/engine_turn.h"
 #include "engine/search/iterate.h"
@@ -230,10 +231,14 @@ int CommandLoopMain(int, char**) {
         std::printf(
             "Zarnik Chess: type a move (e2e4, Nf3) or a command (new, undo, force, quit).\n");
     Flush();
+    bool firstLine = true;
     while (!(flags & FLAG_QUIT)) {
         int column = 0;
         int status = NextLine(&column);
         if (status == LINE_END) break;
+        // A UCI GUI's first word: from here on the engine speaks UCI.
+        if (firstLine && status == LINE_OK && IsUciHandshake(inputstr)) return UciAfterHandshake();
+        firstLine = false;
         HandleLine(status, column);
         if (flags & FLAG_QUIT) break;
         if (EngineToMove()) Think();

@@ -12,12 +12,15 @@
 #include "engine/records/notation.h"
 #include "engine/records/pgn.h"
 
+const char ENGINE_NAME[] = "Zarnik Chess";
+const char ENGINE_VERSION[] = "5.07";
+
 void cmd_protover() {
     if (!(flags & FLAG_XBOARD)) return;
     std::printf(
         "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" myname=\"%s %s\" "
         "done=1\n",
-        "Zarnik Chess", "5.07");
+        ENGINE_NAME, ENGINE_VERSION);
     std::fflush(stdout);
 }
 

@@ -4,6 +4,10 @@
 
 #include "engine/commands/commands.h"
 
+// The name and version the engine gives GUIs (the feature line, UCI's id).
+extern const char ENGINE_NAME[];
+extern const char ENGINE_VERSION[];
+
 void cmd_hint();
 void cmd_ping();
 void cmd_protover();

@@ -36,13 +36,20 @@ bool Playable(int move) {
     return ok;
 }
 
-// Both streams get the tail of the line.
+// Both streams get the tail of the line, unless a front end prints it.
 void Out(const char* text) {
+    if (ThinkingHook) return;
     std::fputs(text, stdout);
     if (ofp != stdout) std::fputs(text, ofp);
 }
 
+void Report(char marker, int score, long nodes, const int* moves, int count) {
+    if (ThinkingHook) ThinkingHook({Idepth, marker, score, ElapsedTime, nodes, moves, count});
+}
+
 }  // namespace
+
+void (*ThinkingHook)(const ThinkingReport& report) = nullptr;
 
 int MateDistance(int score) {
     if (score > MATE_BOUND) return (MATE_BASE - score) / 2;
@@ -61,7 +68,8 @@ void ShowLine(int move, int score, char marker) {
     bool mates = score > MATE_BOUND, mated = score < -MATE_BOUND;
     int shown = (mates || mated) ? MateDistance(score) : score;
     char head[128];
-    if (flags & FLAG_XBOARD) {
+    // With a front end printing the line, the head below goes through Out too.
+    if ((flags & FLAG_XBOARD) && !ThinkingHook) {
         int secs = static_cast<int>(ElapsedTime);
         if (mates)
             xboard_printf("%d%c Mat%d %d %ld\t", Idepth, marker, shown, secs, nodes);
@@ -85,6 +93,7 @@ void ShowLine(int move, int score, char marker) {
 
     if (marker == '-') {
         Out("\n");
+        Report(marker, score, nodes, nullptr, 0);
         return;
     }
     char text[16];
@@ -93,6 +102,7 @@ void ShowLine(int move, int score, char marker) {
     Out(text);
     if (marker == '+') {
         Out("\n");
+        Report(marker, score, nodes, &RootPV, 1);
         return;
     }
 
@@ -120,6 +130,7 @@ void ShowLine(int move, int score, char marker) {
         }
     }
     Out("\n");
+    Report(marker, score, nodes, line + 1, played);
     for (int p = played; p >= 1; p--) UnmakeMove(board.sideToMove, &line[p]);
     std::fflush(stdout);
     if (ofp != stdout) std::fflush(ofp);

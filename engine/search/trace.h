@@ -14,6 +14,22 @@ constexpr int SHOWLINE_MAX_PLY = 62;
 // Example: score 32767 shows "Mat1" (xboard head) or "Mat01" (long forms).
 void ShowLine(int move, int score, char marker);
 
+// One thinking line in figures, for a front end that prints its own form
+// (UCI's "info" lines). moves[0..count-1] is the variation from RootPV:
+// none for '-', RootPV alone for '+'.
+struct ThinkingReport {
+    int depth;
+    char marker;
+    int score;
+    double seconds;
+    long nodes;
+    const int* moves;
+    int count;
+};
+// Installed by such a front end: ShowLine then hands it each line it would
+// print and prints nothing itself. Null (the default) for none.
+extern void (*ThinkingHook)(const ThinkingReport& report);
+
 // Moves to mate for a mate score: (32769 - score) / 2 for the root side
 // mating, (score + 32769) / 2 for it being mated; 32767 gives 1.
 int MateDistance(int score);

@@ -1,0 +1,233 @@
+// The console engine under a UCI GUI: protocol lines from standard input,
+// replies on standard output, one whole line each.
+//
+// As for xboard, there are no threads: while the engine thinks, the
+// search's clock check (every 1024 nodes) and the check between iterations
+// call the stop hook, which reads any waiting line. "stop" and "quit" end
+// the search, "isready" is answered at once, and every other line is kept
+// and obeyed after the best move, in order with all that follow it.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "apps/zarnik/subcommands.h"
+#include "engine/board/init.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/console.h"
+#include "engine/commands/info_commands.h"
+#include "engine/commands/uci.h"
+#include "engine/search/iterate.h"
+
+namespace {
+
+// A position line carries the whole game: room for the longest game record.
+char line[1 << 17];
+
+// Lines read but not yet obeyed, in order. During a search its first lines
+// are looked at as they come: "stop", "quit" and "isready" act at once; the
+// first other line, and every line after it, waits for the best move.
+constexpr size_t QUEUE_MAX = 32;
+std::deque<std::string> queue;
+bool queueWaits;  // the queue's front waits for the end of the search
+
+bool inputEnded;
+bool stopAsked;  // "stop" (or "ponderhit") came during this search
+bool quitAsked;  // "quit" came
+UciLimits limits;
+
+void Say(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void Note(const std::string& text) {
+    if (!text.empty()) Say("info string " + text);
+}
+
+// Says why an unusable line is ignored; true when the line can be used.
+bool Usable(int status, int column) {
+    if (status == LINE_TOO_LONG)
+        Note("line longer than " + std::to_string(sizeof line - 1) + " characters ignored");
+    else if (status == LINE_BAD_BYTE)
+        Note("line with a control character or non-ASCII byte at column " + std::to_string(column) + " ignored");
+    return status == LINE_OK;
+}
+
+// Reads one line from the input onto the queue (an unusable one is only
+// reported). False at the end of the input.
+bool ReadLine() {
+    int column = 0;
+    const int status = ReadCommandLine(stdin, line, sizeof line, &column);
+    if (status == LINE_END) {
+        inputEnded = true;
+        return false;
+    }
+    if (Usable(status, column)) queue.emplace_back(line);
+    return true;
+}
+
+// The command word of a line and where its arguments start. Unknown words
+// before the first known one are skipped, as the protocol asks ("joho debug
+// on" is "debug on"); null when the line holds no command.
+const char* const kWords[] = {"uci",  "debug", "isready",   "setoption", "register", "ucinewgame",
+                              "position", "go", "stop", "ponderhit", "quit"};
+
+const char* Command(const char* text, const char** args) {
+    const char* p = text;
+    for (;;) {
+        p += std::strspn(p, " \t");
+        if (!*p) return nullptr;
+        for (const char* w : kWords)
+            if (tokeneq(p, w)) {
+                *args = p + std::strlen(w);
+                return w;
+            }
+        p += std::strcspn(p, " \t");
+    }
+}
+
+bool Is(const char* word, const char* name) { return word && std::strcmp(word, name) == 0; }
+
+// Looks at the queue's lines as they arrive during a search.
+void LookAtQueue() {
+    while (!queueWaits && !queue.empty() && !stopAsked && !quitAsked) {
+        const char* args;
+        const char* word = Command(queue.front().c_str(), &args);
+        if (Is(word, "stop") || Is(word, "ponderhit"))
+            stopAsked = true;
+        else if (Is(word, "quit"))
+            quitAsked = true;
+        else if (Is(word, "isready"))
+            Say("readyok");
+        else if (word && !Is(word, "debug") && !Is(word, "register")) {
+            queueWaits = true;
+            break;
+        } else if (!word)
+            Note("unknown command ignored: " + queue.front());
+        queue.pop_front();
+    }
+}
+
+// No "stop" can come any more: the input has ended, or what is left of it
+// is for after this search.
+bool StopCannotCome() { return inputEnded && (queue.empty() || queueWaits); }
+
+bool LineWaiting() {
+    if (inputEnded) return false;
+    pollfd p = {STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
+}
+
+// The search's stop hook.
+int StopSearch() {
+    if (FoldStopSignal()) return 1;
+    LookAtQueue();
+    while (!stopAsked && !quitAsked && queue.size() < QUEUE_MAX && LineWaiting()) {
+        ReadLine();
+        LookAtQueue();
+    }
+    // A search that waits for "stop" ends when none can come; with more
+    // lines waiting than are kept, the GUI is far ahead: move now.
+    return stopAsked || quitAsked || queue.size() >= QUEUE_MAX || (limits.waitForStop && StopCannotCome()) ||
+           UciLimitReached(limits);
+}
+
+void PrintReport(const ThinkingReport& report) { Say(UciInfoLine(report)); }
+
+// The engine's messages ("My move is ...", game ends) are xboard's; under
+// UCI the best move says it all.
+void DropMessage(const char*) {}
+
+void Go(const char* args) {
+    std::string note;
+    const UciGo go = UciParseGo(args, &note);
+    Note(note);
+    limits = UciApplyGo(go);
+    stopAsked = queueWaits = false;
+    ClearStopSignal();
+    // Analysis ("infinite") looks at the position, not at the book.
+    const int move = UciThink(!limits.waitForStop);
+    // An infinite search that ended by itself (a mate, the deepest ply)
+    // still waits for "stop".
+    while (limits.waitForStop && !stopAsked && !quitAsked && !StopCannotCome() && queue.size() < QUEUE_MAX) {
+        if (queueWaits || queue.empty()) ReadLine();
+        LookAtQueue();
+    }
+    queueWaits = false;
+    if (move == 0) Note("no legal move in this position");
+    Say("bestmove " + UciMoveText(move));
+}
+
+void Handshake() {
+    Say(std::string("id name ") + ENGINE_NAME + " " + ENGINE_VERSION);
+    Say("id author the Zarnik Chess developers");
+    std::fputs(UciOptionLines().c_str(), stdout);
+    Say("uciok");
+}
+
+void Obey(const char* text) {
+    const char* args;
+    const char* word = Command(text, &args);
+    std::string note;
+    if (!word) {
+        Note(std::string("unknown command ignored: ") + (text + std::strspn(text, " \t")));
+    } else if (!std::strcmp(word, "uci")) {
+        Handshake();
+    } else if (!std::strcmp(word, "isready")) {
+        Say("readyok");
+    } else if (!std::strcmp(word, "setoption")) {
+        UciSetOption(args, &note);
+    } else if (!std::strcmp(word, "ucinewgame")) {
+        UciNewGame();
+    } else if (!std::strcmp(word, "position")) {
+        UciPosition(args, &note);
+    } else if (!std::strcmp(word, "go")) {
+        Go(args);
+    } else if (!std::strcmp(word, "quit")) {
+        quitAsked = true;
+    }
+    // "debug", "register", and "stop" or "ponderhit" with no search: nothing.
+    Note(note);
+}
+
+void Begin() {
+    xboard_sink = DropMessage;
+    ThinkingHook = PrintReport;
+    SearchPollHook = StopSearch;
+    KeyPressedHook = StopSearch;
+    UciStart();
+}
+
+int Run() {
+    while (!quitAsked) {
+        if (queue.empty() && !ReadLine()) break;
+        if (queue.empty()) continue;
+        const std::string text = queue.front();
+        queue.pop_front();
+        Obey(text.c_str());
+        std::fflush(stdout);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int UciMain(int, char**) {
+    zarnikchess_init();
+    // As the command loop: unbuffered input for poll(), whole output lines.
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Begin();
+    return Run();
+}
+
+int UciAfterHandshake() {
+    Begin();
+    Handshake();
+    return Run();
+}
