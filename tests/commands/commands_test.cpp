@@ -12,7 +12,7 @@
 #include "engine/commands/commands.h"
 #include "engine/commands/console.h"
 #include "engine/search/engine_turn.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

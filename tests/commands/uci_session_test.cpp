@@ -17,7 +17,8 @@
 
 #include "engine/commands/uci.h"
 #include "engine/records/notation.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/program.h"
 
 namespace {
 
@@ -27,107 +28,25 @@ using Lines = std::vector<std::string>;
 // no opening book is found.
 class Zarnik {
   public:
-    explicit Zarnik(const char* subcommand) {
-        char dir[] = "/tmp/zarnik_uci_XXXXXX";
-        folder_ = mkdtemp(dir);
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        const std::string program = std::string(ZARNIK_BINARY_DIR) + "/zarnik";
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], STDIN_FILENO);
-            dup2(out[1], STDOUT_FILENO);
-            dup2(out[1], STDERR_FILENO);
-            close(in[1]);
-            close(out[0]);
-            if (chdir(folder_.c_str()) != 0) _exit(126);
-            if (subcommand)
-                execl(program.c_str(), "zarnik", subcommand, static_cast<char*>(nullptr));
-            else
-                execl(program.c_str(), "zarnik", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-        signal(SIGPIPE, SIG_IGN);
-    }
-    ~Zarnik() {
-        if (to_ >= 0) close(to_);
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(from_);
-        rmdir(folder_.c_str());
-    }
+    explicit Zarnik(const char* subcommand)
+        : folder_(MakeFolder()), engine_(subcommand ? subcommand : "", folder_, true) {}
+    ~Zarnik() { rmdir(folder_.c_str()); }
 
-    void Send(const std::string& text) {
-        const std::string line = text + "\n";
-        EXPECT_EQ(write(to_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
-    }
-
+    void Send(const std::string& text) { engine_.Send(text + "\n"); }
     // Lines up to and including the first that starts with `last`; a line
     // "TIMEOUT" ends them when none comes within the time.
-    Lines Until(const std::string& last, int seconds = 30) {
-        Lines lines;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            std::string line;
-            if (!ReadLine(&line, end)) {
-                lines.push_back("TIMEOUT");
-                return lines;
-            }
-            lines.push_back(line);
-            if (line.rfind(last, 0) == 0) return lines;
-        }
-    }
-
-    void CloseInput() {
-        close(to_);
-        to_ = -1;
-    }
-
+    Lines Until(const std::string& last, int seconds = 30) { return engine_.LinesUntil(last, seconds); }
+    void CloseInput() { engine_.CloseInput(); }
     // Exit status, or -1 when the program does not end within the time.
-    int Wait(int seconds = 30) {
-        for (int i = 0; i < seconds * 100; ++i) {
-            int status;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
+    int Wait(int seconds = 30) { return engine_.Wait(seconds); }
 
   private:
-    bool ReadLine(std::string* line, std::chrono::steady_clock::time_point end) {
-        for (;;) {
-            const size_t n = buffer_.find('\n');
-            if (n != std::string::npos) {
-                *line = buffer_.substr(0, n);
-                buffer_.erase(0, n + 1);
-                return true;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p = {from_, POLLIN, 0};
-            if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-            char chunk[4096];
-            const ssize_t got = read(from_, chunk, sizeof chunk);
-            if (got <= 0) return false;
-            buffer_.append(chunk, static_cast<size_t>(got));
-        }
+    static std::string MakeFolder() {
+        char dir[] = "/tmp/zarnik_uci_XXXXXX";
+        return mkdtemp(dir);
     }
-
     std::string folder_;
-    pid_t pid_ = -1;
-    int to_ = -1, from_ = -1;
-    bool exited_ = false;
-    std::string buffer_;
+    enginetest::EngineProcess engine_;
 };
 
 // The machine's figures out of an info line.

@@ -12,7 +12,7 @@
 #include "engine/search/hashtable.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

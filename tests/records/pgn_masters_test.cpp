@@ -12,7 +12,7 @@
 
 #include "engine/board/init.h"
 #include "engine/records/pgn.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 
 #include "engine/commands/commands.h"
 #include "engine/records/pgn.h"
-#include "tests/records/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace enginetest {
 
@@ -48,21 +49,26 @@ inline std::string RunZarnik(const std::string& input, const std::string& dir = 
     return text;
 }
 
-// build/zarnik with args on two pipes, as a GUI runs it.
+// build/zarnik with args on two pipes, as a GUI runs it; in `dir` when
+// given, with standard error joined to standard output when asked.
 class EngineProcess {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit EngineProcess(const std::string& args = "") {
+    explicit EngineProcess(const std::string& args = "", const std::string& dir = "",
+                           bool joinErrors = false) {
         int in[2], out[2];
         EXPECT_EQ(pipe(in), 0);
         EXPECT_EQ(pipe(out), 0);
+        signal(SIGPIPE, SIG_IGN);
         pid_ = fork();
         if (pid_ == 0) {
             dup2(in[0], STDIN_FILENO);
             dup2(out[1], STDOUT_FILENO);
+            if (joinErrors) dup2(out[1], STDERR_FILENO);
             close(in[1]);
             close(out[0]);
+            if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
             // exec, so that signals reach the program itself.
             std::string command = "exec " + ZarnikCommand(args);
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -76,7 +82,7 @@ class EngineProcess {
     EngineProcess(const EngineProcess&) = delete;
     EngineProcess& operator=(const EngineProcess&) = delete;
     ~EngineProcess() {
-        close(to_);
+        if (to_ >= 0) close(to_);
         close(from_);
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
@@ -108,6 +114,39 @@ class EngineProcess {
             const double left = seconds - SecondsSince(start);
             if (left <= 0 || !ReadSome(left)) return "";
         }
+    }
+    // The lines read from the last one taken up to and including the first
+    // that starts with `prefix`; a line "TIMEOUT" ends them when none comes
+    // within `seconds`.
+    std::vector<std::string> LinesUntil(const std::string& prefix, double seconds) {
+        std::vector<std::string> lines;
+        const auto start = Clock::now();
+        for (;;) {
+            size_t at = 0;
+            while ((at = seen_.find('\n', scanned_)) != std::string::npos) {
+                lines.push_back(seen_.substr(scanned_, at - scanned_));
+                scanned_ = at + 1;
+                if (lines.back().compare(0, prefix.size(), prefix) == 0) return lines;
+            }
+            const double left = seconds - SecondsSince(start);
+            if (left <= 0 || !ReadSome(left)) {
+                lines.push_back("TIMEOUT");
+                return lines;
+            }
+        }
+    }
+    // The exit status, or -1 when the program does not end within `seconds`.
+    int Wait(double seconds) {
+        const auto start = Clock::now();
+        while (SecondsSince(start) < seconds) {
+            int status;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            ReadSome(0.01);
+        }
+        return -1;
     }
     // True when the program ends within `seconds`.
     bool Exits(double seconds) {
