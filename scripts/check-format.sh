@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Checks that the C++ sources follow .clang-format; lists the files that do
 # not and exits 1. With file names, checks only those.
-# Usage: scripts/check-format.sh [FILE...]
+# Usage: scripts/check-format.sh [--fix] [FILE...]   (--fix formats them in place)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+fix=0
+if [ "${1:-}" = --fix ]; then
+    fix=1
+    shift
+fi
 if (($#)); then
     files=("$@")
 else
-    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+    # Generated files keep their generator's layout.
+    mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -x -f scripts/format-exclude.txt)
+fi
+if ((fix)); then
+    clang-format --style=file -i "${files[@]}"
 fi
 bad=()
 for f in "${files[@]}"; do
