@@ -19,15 +19,16 @@ namespace enginetest {
 
 // The shell's words that start build/zarnik with args.
 inline std::string ZarnikCommand(const std::string& args = "") {
-    std::string command = std::string(ZARNIK_PROGRAM_RUNNER) + "\"" + ZARNIK_BINARY_DIR + "/zarnik\"";
+    std::string command =
+        std::string(ZARNIK_PROGRAM_RUNNER) + "\"" + ZARNIK_BINARY_DIR + "/zarnik\"";
     if (!args.empty()) command += " " + args;
     return command;
 }
 
 // Runs build/zarnik with args on `input` (read from a file, so each line is
-// read after the last search ended), in `dir` when given; returns what it
+// read after the last search ended), in `folder` when given; returns what it
 // wrote on both streams. *status, when given, gets its exit status.
-inline std::string RunZarnik(const std::string& input, const std::string& dir = "",
+inline std::string RunZarnik(const std::string& input, const std::string& folder = "",
                              int* status = nullptr, const std::string& args = "") {
     char path[] = "/tmp/zarnik_script_XXXXXX";
     int fd = mkstemp(path);
@@ -35,7 +36,7 @@ inline std::string RunZarnik(const std::string& input, const std::string& dir = 
     EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(fd);
     std::string command = ZarnikCommand(args) + " < " + path + " 2>&1";
-    if (!dir.empty()) command = "cd \"" + dir + "\" && " + command;
+    if (!folder.empty()) command = "cd \"" + folder + "\" && " + command;
     FILE* out = popen(command.c_str(), "r");
     EXPECT_NE(out, nullptr);
     std::string text;
@@ -49,13 +50,13 @@ inline std::string RunZarnik(const std::string& input, const std::string& dir = 
     return text;
 }
 
-// build/zarnik with args on two pipes, as a GUI runs it; in `dir` when
+// build/zarnik with args on two pipes, as a GUI runs it; in `folder` when
 // given, with standard error joined to standard output when asked.
 class EngineProcess {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit EngineProcess(const std::string& args = "", const std::string& dir = "",
+    explicit EngineProcess(const std::string& args = "", const std::string& folder = "",
                            bool joinErrors = false) {
         int in[2], out[2];
         EXPECT_EQ(pipe(in), 0);
@@ -68,7 +69,7 @@ class EngineProcess {
             if (joinErrors) dup2(out[1], STDERR_FILENO);
             close(in[1]);
             close(out[0]);
-            if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+            if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
             // exec, so that signals reach the program itself.
             std::string command = "exec " + ZarnikCommand(args);
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
