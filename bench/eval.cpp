@@ -65,7 +65,8 @@ void Run(benchmark::State& state, int offset, int width, bool missPawnTable) {
         Load(s);
         if (missPawnTable) {
             // Spoil just the two entries this position would hit.
-            for (int c = 0; c < 2; c++) PawnTab[c][static_cast<std::uint32_t>(PawnHashKey) & PHashMask].phase = -100;
+            for (int c = 0; c < 2; c++)
+                PawnTab[c][static_cast<std::uint32_t>(PawnHashKey) & PHashMask].phase = -100;
         }
         const int alpha = width ? s.fullScore + offset - width : -32767;
         const int beta = width ? s.fullScore + offset + width : 32767;

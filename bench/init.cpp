@@ -33,7 +33,8 @@ BENCHMARK(BM_InitVarsNewPosition)->Unit(benchmark::kMicrosecond);
 void BM_ParseEPD(benchmark::State& state) {
     zarnikchess_init();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ParseEPD("r1b1kb1r/3q1ppp/pBp1pn2/8/Np3P2/5B2/PPP3PP/R2Q1RK1 w kq - bm Bxc6; id \"WAC.011\";"));
+        benchmark::DoNotOptimize(ParseEPD(
+            "r1b1kb1r/3q1ppp/pBp1pn2/8/Np3P2/5B2/PPP3PP/R2Q1RK1 w kq - bm Bxc6; id \"WAC.011\";"));
 }
 BENCHMARK(BM_ParseEPD);
 
@@ -52,16 +53,17 @@ void PrintFootprint() {
         {"directions", sizeof directions},
         {"FromToRay", sizeof FromToRay},
         {"MoveArray", sizeof MoveArray},
-        {"rotated constants (9 x 64)", sizeof r90 + sizeof r45 + sizeof r315 + sizeof Shift00 + sizeof Shift90 +
-                                           sizeof Shift45 + sizeof Shift315 + sizeof Mask45 + sizeof Mask315},
+        {"rotated constants (9 x 64)", sizeof r90 + sizeof r45 + sizeof r315 + sizeof Shift00 +
+                                           sizeof Shift90 + sizeof Shift45 + sizeof Shift315 +
+                                           sizeof Mask45 + sizeof Mask315},
         {"Rook00Atak + Rook90Atak", sizeof Rook00Atak + sizeof Rook90Atak},
         {"Bishop45Atak + Bishop315Atak", sizeof Bishop45Atak + sizeof Bishop315Atak},
         {"PassedPawnMask + IsolaniMask + SquarePawnMask",
          sizeof PassedPawnMask + sizeof IsolaniMask + sizeof SquarePawnMask},
         {"distance + taxicab", sizeof distance + sizeof taxicab},
         {"DistMap", sizeof DistMap},
-        {"evaluation masks", sizeof mask_kr_trapped_w * 4 + sizeof stonewall + sizeof rings + sizeof boxes +
-                                 sizeof boardhalf + sizeof boardside},
+        {"evaluation masks", sizeof mask_kr_trapped_w * 4 + sizeof stonewall + sizeof rings +
+                                 sizeof boxes + sizeof boardhalf + sizeof boardside},
         {"hash keys", sizeof hashcode + sizeof ephash + 5 * sizeof Sidehash},
         {"Game history", sizeof Game},
         {"Tree", sizeof Tree},

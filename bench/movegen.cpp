@@ -72,7 +72,8 @@ void BM_SwapOffCaptures(benchmark::State& state) {
     TreePtr[2] = TreePtr[1];
     GenCaptures(1);
     for (auto _ : state)
-        for (TreeLeaf* p = TreePtr[1]; p < TreePtr[2]; p++) benchmark::DoNotOptimize(SwapOff(p->move));
+        for (TreeLeaf* p = TreePtr[1]; p < TreePtr[2]; p++)
+            benchmark::DoNotOptimize(SwapOff(p->move));
     state.SetItemsProcessed(state.iterations() * (TreePtr[2] - TreePtr[1]));
 }
 BENCHMARK(BM_SwapOffCaptures);
@@ -81,7 +82,8 @@ void BM_Perft(benchmark::State& state) {
     Setup(kKiwipete);
     std::uint64_t nodes = 0;
     for (auto _ : state) nodes += Perft(static_cast<int>(state.range(0)));
-    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["nodes/s"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Perft)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 

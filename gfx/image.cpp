@@ -122,12 +122,12 @@ void psp_sdl_draw_rectangle(int x, int y, int w, int h, int color, int mode) {
     // Round the box so that every border pixel is written exactly once,
     // which keeps an XOR outline reversible.
     for (int i = 0; i < w; i++) {
-        outline_pixel(x + i, y, color, mode);              // top, from the top-left corner
-        outline_pixel(x + w - i, y + h, color, mode);      // bottom, from the bottom-right corner
+        outline_pixel(x + i, y, color, mode);          // top, from the top-left corner
+        outline_pixel(x + w - i, y + h, color, mode);  // bottom, from the bottom-right corner
     }
     for (int j = 0; j < h; j++) {
-        outline_pixel(x + w, y + j, color, mode);          // right, from the top-right corner
-        outline_pixel(x, y + h - j, color, mode);          // left, from the bottom-left corner
+        outline_pixel(x + w, y + j, color, mode);  // right, from the top-right corner
+        outline_pixel(x, y + h - j, color, mode);  // left, from the bottom-left corner
     }
 }
 

@@ -84,7 +84,8 @@ void print_text(int x, int y, const char* text, bool fold_utf8, Draw draw) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         unsigned char c = *p++;
-        if (fold_utf8 && (c == 0xC2 || c == 0xC3) && *p) c = psp_convert_utf8_to_iso_8859_1(c, *p++);
+        if (fold_utf8 && (c == 0xC2 || c == 0xC3) && *p)
+            c = psp_convert_utf8_to_iso_8859_1(c, *p++);
         draw(x, y, c);
         x += psp_font_width;
         if (x >= PSP_SDL_SCREEN_WIDTH - psp_font_width) {
@@ -113,8 +114,8 @@ void copy_scaled() {
     const int s = window_scale;
     if (SDL_MUSTLOCK(scaled_window)) SDL_LockSurface(scaled_window);
     for (int y = 0; y < PSP_SDL_SCREEN_HEIGHT; y++) {
-        const auto* src = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen_surface->pixels) +
-                                                          y * screen_surface->pitch);
+        const auto* src = reinterpret_cast<const Uint16*>(
+            static_cast<const Uint8*>(screen_surface->pixels) + y * screen_surface->pitch);
         for (int k = 0; k < s; k++) {
             auto* dst = reinterpret_cast<Uint16*>(static_cast<Uint8*>(scaled_window->pixels) +
                                                   (y * s + k) * scaled_window->pitch);
@@ -174,8 +175,9 @@ void psp_sdl_put_char(int x, int y, int color, int bg_color, unsigned char c, in
 }
 
 void psp_sdl_print(int x, int y, const char* text, int color) {
-    print_text(x, y, text, false,
-               [color](int cx, int cy, unsigned char c) { psp_sdl_put_char(cx, cy, color, 0, c, 1, 0); });
+    print_text(x, y, text, false, [color](int cx, int cy, unsigned char c) {
+        psp_sdl_put_char(cx, cy, color, 0, c, 1, 0);
+    });
 }
 
 void psp_sdl_fill_print(int x, int y, const char* text, int color, int bg_color) {
@@ -189,8 +191,9 @@ void psp_sdl_back2_put_char(int x, int y, int color, unsigned char c) {
 }
 
 void psp_sdl_back2_print(int x, int y, const char* text, int color) {
-    print_text(x, y, text, true,
-               [color](int cx, int cy, unsigned char c) { psp_sdl_back2_put_char(cx, cy, color, c); });
+    print_text(x, y, text, true, [color](int cx, int cy, unsigned char c) {
+        psp_sdl_back2_put_char(cx, cy, color, c);
+    });
 }
 
 void psp_sdl_back3_put_char(int x, int y, int color, unsigned char c) {
@@ -198,13 +201,18 @@ void psp_sdl_back3_put_char(int x, int y, int color, unsigned char c) {
 }
 
 void psp_sdl_back3_print(int x, int y, const char* text, int color) {
-    print_text(x, y, text, true,
-               [color](int cx, int cy, unsigned char c) { psp_sdl_back3_put_char(cx, cy, color, c); });
+    print_text(x, y, text, true, [color](int cx, int cy, unsigned char c) {
+        psp_sdl_back3_put_char(cx, cy, color, c);
+    });
 }
 
-void psp_sdl_back2_rectangle(int x, int y, int w, int h) { picture_rectangle(back2_surface, x, y, w, h); }
+void psp_sdl_back2_rectangle(int x, int y, int w, int h) {
+    picture_rectangle(back2_surface, x, y, w, h);
+}
 
-void psp_sdl_back3_rectangle(int x, int y, int w, int h) { picture_rectangle(back3_surface, x, y, w, h); }
+void psp_sdl_back3_rectangle(int x, int y, int w, int h) {
+    picture_rectangle(back3_surface, x, y, w, h);
+}
 
 unsigned char psp_convert_utf8_to_iso_8859_1(unsigned char lead, unsigned char next) {
     if (lead == 0xC2) return next;

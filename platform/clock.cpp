@@ -37,8 +37,8 @@ void cpulcd_init() {
         psp_dev = 0;
         return;
     }
-    void* block = mmap(nullptr, GP2X_REG_BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, psp_dev,
-                       0xC0000000);
+    void* block =
+        mmap(nullptr, GP2X_REG_BLOCK_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, psp_dev, 0xC0000000);
     if (block == MAP_FAILED) return;
     MEM_REG = static_cast<volatile std::uint16_t*>(block);
     psp_memregl = static_cast<volatile std::uint32_t*>(block);

@@ -8,10 +8,10 @@ namespace {
 
 // Internal bit of each SDL joystick button number of the console.
 constexpr std::uint32_t BUTTON_BITS[GP2X_BUTTON_LAST + 1] = {
-    CTRL_UP,     CTRL_UPLEFT,    CTRL_LEFT,   CTRL_DOWNLEFT, CTRL_DOWN,     // 0-4
-    CTRL_DOWNRIGHT, CTRL_RIGHT,  CTRL_UPRIGHT, CTRL_START,   CTRL_SELECT,   // 5-9
-    CTRL_L,      CTRL_R,         CTRL_A,      CTRL_B,        CTRL_X,        // 10-14
-    CTRL_Y,      CTRL_VOLUP,     CTRL_VOLDOWN, CTRL_CLICK,                  // 15-18
+    CTRL_UP,        CTRL_UPLEFT, CTRL_LEFT,    CTRL_DOWNLEFT, CTRL_DOWN,    // 0-4
+    CTRL_DOWNRIGHT, CTRL_RIGHT,  CTRL_UPRIGHT, CTRL_START,    CTRL_SELECT,  // 5-9
+    CTRL_L,         CTRL_R,      CTRL_A,       CTRL_B,        CTRL_X,       // 10-14
+    CTRL_Y,         CTRL_VOLUP,  CTRL_VOLDOWN, CTRL_CLICK,                  // 15-18
 };
 
 std::uint32_t loc_CurrEventMask = 0;
@@ -34,26 +34,26 @@ struct KeyButton {
 };
 
 constexpr KeyButton psp_ctrl_key_map[] = {
-    {SDLK_UP, 0},        {SDLK_KP8, 0},                             // up
-    {SDLK_KP7, 1},       {SDLK_HOME, 1},                            // up-left
-    {SDLK_LEFT, 2},      {SDLK_KP4, 2},                             // left
-    {SDLK_KP1, 3},       {SDLK_END, 3},                             // down-left
-    {SDLK_DOWN, 4},      {SDLK_KP2, 4},                             // down
-    {SDLK_KP3, 5},       {SDLK_PAGEDOWN, 5},                        // down-right
-    {SDLK_RIGHT, 6},     {SDLK_KP6, 6},                             // right
-    {SDLK_KP9, 7},       {SDLK_PAGEUP, 7},                          // up-right
-    {SDLK_RETURN, 8},    {SDLK_KP_ENTER, 8},                        // START
-    {SDLK_TAB, 9},                                                  // SELECT
-    {SDLK_l, 10},                                                   // L
-    {SDLK_r, 11},        {SDLK_LSHIFT, 11},   {SDLK_RSHIFT, 11},    // R (shift on the keyboard)
-    {SDLK_a, 12},                                                   // A
-    {SDLK_b, 13},                                                   // B
-    {SDLK_x, 14},        {SDLK_SPACE, 14},                          // X
-    {SDLK_y, 15},                                                   // Y
-    {SDLK_EQUALS, 16},   {SDLK_PLUS, 16},     {SDLK_KP_PLUS, 16},   // volume up
-    {SDLK_MINUS, 17},    {SDLK_KP_MINUS, 17},                       // volume down
-    {SDLK_KP5, 18},      {SDLK_c, 18},                              // joystick pressed
-    {SDLK_ESCAPE, 8},    {SDLK_ESCAPE, 10},   {SDLK_ESCAPE, 11},    // leave: START + L + R
+    {SDLK_UP, 0},      {SDLK_KP8, 0},                            // up
+    {SDLK_KP7, 1},     {SDLK_HOME, 1},                           // up-left
+    {SDLK_LEFT, 2},    {SDLK_KP4, 2},                            // left
+    {SDLK_KP1, 3},     {SDLK_END, 3},                            // down-left
+    {SDLK_DOWN, 4},    {SDLK_KP2, 4},                            // down
+    {SDLK_KP3, 5},     {SDLK_PAGEDOWN, 5},                       // down-right
+    {SDLK_RIGHT, 6},   {SDLK_KP6, 6},                            // right
+    {SDLK_KP9, 7},     {SDLK_PAGEUP, 7},                         // up-right
+    {SDLK_RETURN, 8},  {SDLK_KP_ENTER, 8},                       // START
+    {SDLK_TAB, 9},                                               // SELECT
+    {SDLK_l, 10},                                                // L
+    {SDLK_r, 11},      {SDLK_LSHIFT, 11},   {SDLK_RSHIFT, 11},   // R (shift on the keyboard)
+    {SDLK_a, 12},                                                // A
+    {SDLK_b, 13},                                                // B
+    {SDLK_x, 14},      {SDLK_SPACE, 14},                         // X
+    {SDLK_y, 15},                                                // Y
+    {SDLK_EQUALS, 16}, {SDLK_PLUS, 16},     {SDLK_KP_PLUS, 16},  // volume up
+    {SDLK_MINUS, 17},  {SDLK_KP_MINUS, 17},                      // volume down
+    {SDLK_KP5, 18},    {SDLK_c, 18},                             // joystick pressed
+    {SDLK_ESCAPE, 8},  {SDLK_ESCAPE, 10},   {SDLK_ESCAPE, 11},   // leave: START + L + R
 };
 
 constexpr int KEY_MAP_SIZE = sizeof(psp_ctrl_key_map) / sizeof(psp_ctrl_key_map[0]);
@@ -85,24 +85,18 @@ bool key_event(SDLKey key, bool down) {
 // Takes one event into the held mask; true when it concerns a button.
 bool take_event(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_JOYBUTTONDOWN:
-            press(e.jbutton.button);
-            return true;
-        case SDL_JOYBUTTONUP:
-            release(e.jbutton.button);
-            return true;
+        case SDL_JOYBUTTONDOWN: press(e.jbutton.button); return true;
+        case SDL_JOYBUTTONUP: release(e.jbutton.button); return true;
 #if !ZARNIK_GP2X_CONSOLE
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+        case SDL_KEYUP: return key_event(e.key.keysym.sym, e.type == SDL_KEYDOWN);
         case SDL_QUIT:
             // Closing the window holds the exit chord, which every screen
             // answers by leaving the program.
             loc_CurrEventMask |= CTRL_EXIT_CHORD;
             return true;
 #endif
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -56,14 +56,16 @@ int main(int argc, char** argv) {
         while (!(flags & FLAG_GAME_ENDED) && half < 400) {
             int n = LegalCount();
             std::string legal;
-            for (TreeLeaf* t = TreePtr[1]; t < TreePtr[2]; t++) legal += std::string(AlgbrMove(t->move)) + " ";
+            for (TreeLeaf* t = TreePtr[1]; t < TreePtr[2]; t++)
+                legal += std::string(AlgbrMove(t->move)) + " ";
             int before = GameCnt;
             Iterate();
             if (GameCnt == before) break;
             std::string played = AlgbrMove(Game[GameCnt].move);
             std::string bad = enginetest::CheckConsistency();
             if (n == 0 || legal.find(played + " ") == std::string::npos || !bad.empty()) {
-                std::printf("game %d half-move %d: %s not legal or board unsound %s\n", g, half, played.c_str(), bad.c_str());
+                std::printf("game %d half-move %d: %s not legal or board unsound %s\n", g, half,
+                            played.c_str(), bad.c_str());
                 faults++;
                 break;
             }

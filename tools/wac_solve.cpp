@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
     }
-    std::printf("Solved %d of %d (%.0f nodes/second)\n", solved, tried, time > 0 ? nodes / time : 0);
+    std::printf("Solved %d of %d (%.0f nodes/second)\n", solved, tried,
+                time > 0 ? nodes / time : 0);
     return 0;
 }

@@ -15,7 +15,6 @@
 #include "gfx/screen.h"
 #include "ui/settings.h"
 
-
 int psp_chess_board_dirty = 1;
 int psp_chess_status_mode = 0;
 int psp_chess_move_mode = 1;
@@ -75,11 +74,13 @@ void psp_chess_display_board() {
     if (VORKA.chess_show_coord) {
         const bool black_bottom = VORKA.chess_side_color != 0;
         for (int row = 0; row < 8; row++)
-            psp_sdl_back3_put_char(30, 11 + 30 * row, VORKA.select_color,
-                                   static_cast<unsigned char>(black_bottom ? '1' + row : '8' - row));
+            psp_sdl_back3_put_char(
+                30, 11 + 30 * row, VORKA.select_color,
+                static_cast<unsigned char>(black_bottom ? '1' + row : '8' - row));
         for (int col = 0; col < 8; col++)
             psp_sdl_put_char(63 + 30 * col, 210, VORKA.valid_color, 0,
-                             static_cast<unsigned char>(black_bottom ? 'h' - col : 'a' + col), 1, 0);
+                             static_cast<unsigned char>(black_bottom ? 'h' - col : 'a' + col), 1,
+                             0);
     }
     // From the second half-move on: GameCnt counts from -1.
     if (VORKA.chess_last_move && GameCnt >= 1) {
@@ -105,8 +106,8 @@ void psp_chess_display_status() {
     else
         psp_sdl_print(5, 30, "White to play", white);
     const char* expect = (flags & FLAG_GAME_ENDED) ? " Game over ..."
-                         : psp_chess_engine_turn()  ? " GP2X is thinking"
-                                                    : " Select your move";
+                         : psp_chess_engine_turn() ? " GP2X is thinking"
+                                                   : " Select your move";
     psp_sdl_print(5, 50, expect, VORKA.select_color);
     psp_sdl_print(5, 70, "Last comment :", white);
     char comment[21];
@@ -181,8 +182,7 @@ void psp_chess_undo_move() {
             cmd_undo();
             flags = flags & ~(FLAG_GAME_ENDED);
             break;
-        default:
-            break;
+        default: break;
     }
     psp_chess_board_dirty = 1;
 }
@@ -217,7 +217,8 @@ void psp_chess_after_load() {
     psp_chess_change_search_depth(VORKA.chess_search_depth);
     psp_chess_change_book(VORKA.chess_book);
     psp_chess_move_mode = 1;
-    if (VORKA.chess_game_mode == 2 || (VORKA.chess_game_mode == 0 && board.sideToMove == computer)) cmd_go();
+    if (VORKA.chess_game_mode == 2 || (VORKA.chess_game_mode == 0 && board.sideToMove == computer))
+        cmd_go();
     psp_chess_cursor_reset();
     psp_chess_board_dirty = 1;
 }

@@ -69,8 +69,9 @@ void draw_list(int first) {
         char line[NAME_COLUMNS + 1];
         std::snprintf(line, sizeof line, "%.30s", sortfiles[first + i]->name);
         string_fill_with_space(line, NAME_COLUMNS);
-        psp_sdl_back2_print(0, 15 + 10 * i, line,
-                            first + i == sel ? psp_sdl_rgb(0, 255, 255) : psp_sdl_rgb(192, 192, 192));
+        psp_sdl_back2_print(
+            0, 15 + 10 * i, line,
+            first + i == sel ? psp_sdl_rgb(0, 255, 255) : psp_sdl_rgb(192, 192, 192));
     }
 }
 
@@ -90,7 +91,9 @@ std::uint32_t wait_press() {
 }
 
 // The root the requester never leaves: HOME/save/.
-void save_root(char* out, std::size_t size) { std::snprintf(out, size, "%s/save/", VORKA.home_dir); }
+void save_root(char* out, std::size_t size) {
+    std::snprintf(out, size, "%s/save/", VORKA.home_dir);
+}
 
 // Cuts the last folder off path ("a/b/c/" -> "a/b/"), unless path is root.
 void go_up(char* path, const char* root) {
@@ -213,7 +216,8 @@ int psp_file_request(char* out, std::size_t out_size, char* dir, int /*parent*/)
             psp_kbd_wait_no_button();
             if (answer & CTRL_X) {
                 if (std::remove(victim) == 0) {
-                    std::memmove(&sortfiles[sel], &sortfiles[sel + 1], sizeof(sortfiles[0]) * (nfiles - sel - 1));
+                    std::memmove(&sortfiles[sel], &sortfiles[sel + 1],
+                                 sizeof(sortfiles[0]) * (nfiles - sel - 1));
                     nfiles--;
                 } else {
                     show_note(first, "Can't delete file !", nullptr);

@@ -1,7 +1,7 @@
 #include "ui/game_loop.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/board/board.h"
 #include "engine/commands/commands.h"
@@ -93,7 +93,8 @@ void psp_chess_move() {
     if (flags & FLAG_GAME_ENDED) return;
     const int i = VORKA.cursor_index ? 1 : 0;
     int color = 0, index = 0;
-    const bool occupied = psp_chess_get_pieced_xy(VORKA.cursor_x[i], VORKA.cursor_y[i], &color, &index);
+    const bool occupied =
+        psp_chess_get_pieced_xy(VORKA.cursor_x[i], VORKA.cursor_y[i], &color, &index);
     if (VORKA.chess_game_mode == 2) return;
     // Against the engine only the person's own side is moved from the board.
     if (VORKA.chess_game_mode == 0 && board.sideToMove != VORKA.chess_player_color) return;
@@ -109,7 +110,8 @@ void psp_chess_move() {
         return;
     }
 
-    const bool same = VORKA.cursor_x[0] == VORKA.cursor_x[1] && VORKA.cursor_y[0] == VORKA.cursor_y[1];
+    const bool same =
+        VORKA.cursor_x[0] == VORKA.cursor_x[1] && VORKA.cursor_y[0] == VORKA.cursor_y[1];
     if (!(occupied && same)) {
         if (own) {  // another own piece: choose it instead
             VORKA.cursor_x[0] = VORKA.cursor_x[1];
@@ -121,9 +123,11 @@ void psp_chess_move() {
         int from_rank, to_rank;
         square_text(VORKA.cursor_x[0], VORKA.cursor_y[0], &from_file, &from_rank);
         square_text(VORKA.cursor_x[1], VORKA.cursor_y[1], &to_file, &to_rank);
-        std::snprintf(inputstr, sizeof inputstr, "%c%d%c%d", from_file, from_rank, to_file, to_rank);
+        std::snprintf(inputstr, sizeof inputstr, "%c%d%c%d", from_file, from_rank, to_file,
+                      to_rank);
         int from_color, from_index;
-        if (psp_chess_get_pieced_xy(VORKA.cursor_x[0], VORKA.cursor_y[0], &from_color, &from_index) &&
+        if (psp_chess_get_pieced_xy(VORKA.cursor_x[0], VORKA.cursor_y[0], &from_color,
+                                    &from_index) &&
             from_index == 3 && (VORKA.cursor_y[1] == 0 || VORKA.cursor_y[1] == 7))
             std::snprintf(inputstr + 4, sizeof inputstr - 4, "q");
         xboard_buffer[0] = '\0';

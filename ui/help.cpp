@@ -83,9 +83,11 @@ int psp_help_menu() {
         } else if (b & CTRL_DOWN) {
             if (psp_help_current + 1 < psp_help_size) psp_help_current++;
         } else if (b & CTRL_LEFT) {
-            psp_help_current = psp_help_current > PSP_HELP_PAGE_LINES ? psp_help_current - PSP_HELP_PAGE_LINES : 0;
+            psp_help_current =
+                psp_help_current > PSP_HELP_PAGE_LINES ? psp_help_current - PSP_HELP_PAGE_LINES : 0;
         } else if (b & CTRL_RIGHT) {
-            if (psp_help_current + PSP_HELP_PAGE_LINES + 1 < psp_help_size) psp_help_current += PSP_HELP_PAGE_LINES;
+            if (psp_help_current + PSP_HELP_PAGE_LINES + 1 < psp_help_size)
+                psp_help_current += PSP_HELP_PAGE_LINES;
         }
         draw();
     }

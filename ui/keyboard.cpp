@@ -12,7 +12,6 @@
 #include "platform/controller.h"
 #include "ui/file_requester.h"
 
-
 namespace {
 
 constexpr int KEYBOARD_SIZE = 150;
@@ -161,19 +160,29 @@ int tovik_readInput(std::uint32_t buttons) {
     int result = TOVIK_NOTHING;
     if (!holding) {
         const int* cell = modeChar[tovik_page()][selected_y][selected_x];
-        if (buttons & CTRL_Y) result = cell[0];
-        else if (buttons & CTRL_A) result = cell[1];
-        else if (buttons & CTRL_X) result = cell[2];
-        else if (buttons & CTRL_B) result = cell[3];
+        if (buttons & CTRL_Y)
+            result = cell[0];
+        else if (buttons & CTRL_A)
+            result = cell[1];
+        else if (buttons & CTRL_X)
+            result = cell[2];
+        else if (buttons & CTRL_B)
+            result = cell[3];
         else if (buttons & CTRL_L) {
             mode = !mode;
             dirty = 1;
-        } else if (buttons & CTRL_LEFT) result = TOVIK_LEFT;
-        else if (buttons & CTRL_RIGHT) result = TOVIK_RIGHT;
-        else if (buttons & CTRL_DOWN) result = TOVIK_DOWN;
-        else if (buttons & CTRL_UP) result = TOVIK_UP;
-        else if (buttons & CTRL_SELECT) result = TOVIK_SELECT;
-        else if (buttons & CTRL_START) result = TOVIK_START;
+        } else if (buttons & CTRL_LEFT)
+            result = TOVIK_LEFT;
+        else if (buttons & CTRL_RIGHT)
+            result = TOVIK_RIGHT;
+        else if (buttons & CTRL_DOWN)
+            result = TOVIK_DOWN;
+        else if (buttons & CTRL_UP)
+            result = TOVIK_UP;
+        else if (buttons & CTRL_SELECT)
+            result = TOVIK_SELECT;
+        else if (buttons & CTRL_START)
+            result = TOVIK_START;
     }
     holding = buttons & ~(DIRECTIONS | CTRL_R);
     return result;
@@ -183,8 +192,9 @@ void tovik_render() {
     const int page = tovik_page();
     const bool centre = selected_x == 1 && selected_y == 1;
     blit(keyBits[page * 3 + (centre ? 0 : 1)], nullptr, moved_x, moved_y);
-    SDL_Rect tile = {static_cast<Sint16>(TILE_SIZE * selected_x), static_cast<Sint16>(TILE_SIZE * selected_y),
-                     TILE_SIZE, TILE_SIZE};
-    blit(keyBits[page * 3 + 2], &tile, moved_x + CELL_STEP * selected_x, moved_y + CELL_STEP * selected_y);
+    SDL_Rect tile = {static_cast<Sint16>(TILE_SIZE * selected_x),
+                     static_cast<Sint16>(TILE_SIZE * selected_y), TILE_SIZE, TILE_SIZE};
+    blit(keyBits[page * 3 + 2], &tile, moved_x + CELL_STEP * selected_x,
+         moved_y + CELL_STEP * selected_y);
     dirty = 0;
 }

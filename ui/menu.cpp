@@ -23,9 +23,24 @@ int cur_menu_id = 15;  // "Back to game"
 namespace {
 
 enum MenuEntry {
-    MENU_FILENAME, MENU_GAME_MODE, MENU_PLAYER_COLOR, MENU_BOTTOM_COLOR, MENU_SHOW_COORD,
-    MENU_LAST_MOVE, MENU_DEPTH, MENU_BOOK, MENU_CLOCK, MENU_SCREENSHOT, MENU_HELP, MENU_NEW_GAME,
-    MENU_RESIGN, MENU_LOAD, MENU_SAVE, MENU_BACK, MENU_SAVE_CONFIG, MENU_EXIT,
+    MENU_FILENAME,
+    MENU_GAME_MODE,
+    MENU_PLAYER_COLOR,
+    MENU_BOTTOM_COLOR,
+    MENU_SHOW_COORD,
+    MENU_LAST_MOVE,
+    MENU_DEPTH,
+    MENU_BOOK,
+    MENU_CLOCK,
+    MENU_SCREENSHOT,
+    MENU_HELP,
+    MENU_NEW_GAME,
+    MENU_RESIGN,
+    MENU_LOAD,
+    MENU_SAVE,
+    MENU_BACK,
+    MENU_SAVE_CONFIG,
+    MENU_EXIT,
 };
 
 struct MenuRow {
@@ -35,12 +50,24 @@ struct MenuRow {
 };
 
 constexpr MenuRow MENU_ROWS[PSP_MENU_ENTRIES] = {
-    {"Filename         : ", 15, 26}, {"Game mode        : ", 25, 15}, {"Player color     : ", 35, 5},
-    {"Bottom color     : ", 45, 5},  {"Show coordinates : ", 55, 4},  {"Show last move   : ", 65, 4},
-    {"Search depth     : ", 75, 5},  {"Book mode        : ", 85, 15}, {"Clock frequency  : ", 95, 4},
-    {"Save Screenshot  : ", 105, 4}, {"Help", 125, 0},                {"New game", 145, 0},
-    {"Resign game", 155, 0},         {"Load game", 165, 0},           {"Save game", 175, 0},
-    {"Back to game", 185, 0},        {"Save config", 195, 0},         {"Exit", 215, 0},
+    {"Filename         : ", 15, 26},
+    {"Game mode        : ", 25, 15},
+    {"Player color     : ", 35, 5},
+    {"Bottom color     : ", 45, 5},
+    {"Show coordinates : ", 55, 4},
+    {"Show last move   : ", 65, 4},
+    {"Search depth     : ", 75, 5},
+    {"Book mode        : ", 85, 15},
+    {"Clock frequency  : ", 95, 4},
+    {"Save Screenshot  : ", 105, 4},
+    {"Help", 125, 0},
+    {"New game", 145, 0},
+    {"Resign game", 155, 0},
+    {"Load game", 165, 0},
+    {"Save game", 175, 0},
+    {"Back to game", 185, 0},
+    {"Save config", 195, 0},
+    {"Exit", 215, 0},
 };
 
 constexpr std::uint32_t MENU_REPEAT_US = 150000;
@@ -71,13 +98,20 @@ void value_text(int entry, char* out, std::size_t size) {
             break;
         }
         case MENU_GAME_MODE:
-            std::snprintf(out, size, "%s", chess_game_mode == 0   ? "Human vs GP2X"
-                                           : chess_game_mode == 1 ? "Human vs Human"
-                                                                  : "GP2X vs GP2X");
+            std::snprintf(out, size, "%s",
+                          chess_game_mode == 0   ? "Human vs GP2X"
+                          : chess_game_mode == 1 ? "Human vs Human"
+                                                 : "GP2X vs GP2X");
             break;
-        case MENU_PLAYER_COLOR: std::snprintf(out, size, "%s", chess_player_color == 1 ? "black" : "white"); break;
-        case MENU_BOTTOM_COLOR: std::snprintf(out, size, "%s", chess_side_color == 1 ? "black" : "white"); break;
-        case MENU_SHOW_COORD: std::snprintf(out, size, "%s", chess_show_coord ? "yes" : "no"); break;
+        case MENU_PLAYER_COLOR:
+            std::snprintf(out, size, "%s", chess_player_color == 1 ? "black" : "white");
+            break;
+        case MENU_BOTTOM_COLOR:
+            std::snprintf(out, size, "%s", chess_side_color == 1 ? "black" : "white");
+            break;
+        case MENU_SHOW_COORD:
+            std::snprintf(out, size, "%s", chess_show_coord ? "yes" : "no");
+            break;
         case MENU_LAST_MOVE: std::snprintf(out, size, "%s", chess_last_move ? "yes" : "no"); break;
         case MENU_DEPTH:
             if (chess_search_depth == 0)
@@ -86,7 +120,8 @@ void value_text(int entry, char* out, std::size_t size) {
                 std::snprintf(out, size, "%d", chess_search_depth);
             break;
         case MENU_BOOK:
-            std::snprintf(out, size, "%s", chess_book >= 0 && chess_book <= 3 ? BOOK_NAMES[chess_book] : "prefer");
+            std::snprintf(out, size, "%s",
+                          chess_book >= 0 && chess_book <= 3 ? BOOK_NAMES[chess_book] : "prefer");
             break;
         case MENU_CLOCK: std::snprintf(out, size, "%d", psp_cpu_clock); break;
         case MENU_SCREENSHOT: std::snprintf(out, size, "%d", VORKA.screenshot_id); break;
@@ -125,7 +160,8 @@ bool save_game(bool* asked_cancel) {
     if (!psp_file_name_allowed(fname)) return false;
     const std::size_t len = std::strlen(fname);
     // The suffix only when it fits; a name at the limit is saved as it stands.
-    if (!std::strchr(fname, '.') && len + 5 <= sizeof VORKA.edit_filename) std::memcpy(fname + len, ".pgn", 5);
+    if (!std::strchr(fname, '.') && len + 5 <= sizeof VORKA.edit_filename)
+        std::memcpy(fname + len, ".pgn", 5);
     char path[sizeof VORKA.home_dir + sizeof VORKA.edit_filename + 8];
     const int n = std::snprintf(path, sizeof path, "%s/save/%s", VORKA.home_dir, fname);
     if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return false;
@@ -217,7 +253,8 @@ void psp_display_screen_menu() {
 void psp_main_menu_validate() {
     VORKA.psp_cpu_clock = psp_cpu_clock;
     if (chess_player_color != VORKA.chess_player_color) psp_chess_change_color(chess_player_color);
-    if (chess_search_depth != VORKA.chess_search_depth) psp_chess_change_search_depth(chess_search_depth);
+    if (chess_search_depth != VORKA.chess_search_depth)
+        psp_chess_change_search_depth(chess_search_depth);
     if (chess_book != VORKA.chess_book) psp_chess_change_book(chess_book);
     VORKA.chess_game_mode = chess_game_mode;
     VORKA.chess_show_coord = chess_show_coord;
@@ -299,16 +336,20 @@ int psp_main_menu() {
                     }
                     break;
                 case MENU_GAME_MODE: chess_game_mode = (chess_game_mode + 3 + step) % 3; break;
-                case MENU_PLAYER_COLOR: chess_player_color = toggle_to_one(chess_player_color); break;
+                case MENU_PLAYER_COLOR:
+                    chess_player_color = toggle_to_one(chess_player_color);
+                    break;
                 case MENU_BOTTOM_COLOR: chess_side_color = toggle_to_one(chess_side_color); break;
                 case MENU_SHOW_COORD: chess_show_coord = toggle_to_zero(chess_show_coord); break;
                 case MENU_LAST_MOVE: chess_last_move = toggle_to_zero(chess_last_move); break;
                 case MENU_DEPTH:
                     if (step > 0)
-                        chess_search_depth = chess_search_depth < PSP_SEARCH_DEPTH_MAX ? chess_search_depth + 1 : 0;
+                        chess_search_depth =
+                            chess_search_depth < PSP_SEARCH_DEPTH_MAX ? chess_search_depth + 1 : 0;
                     else
                         // From "auto" B wraps to the deepest setting, as X reaches it.
-                        chess_search_depth = chess_search_depth > 0 ? chess_search_depth - 1 : PSP_SEARCH_DEPTH_MAX;
+                        chess_search_depth =
+                            chess_search_depth > 0 ? chess_search_depth - 1 : PSP_SEARCH_DEPTH_MAX;
                     break;
                 case MENU_BOOK: chess_book = (chess_book + 5 + step) % 5; break;
                 case MENU_CLOCK:

@@ -15,17 +15,17 @@ struct VorkaSettings {
     int select_color;
     int valid_color;
     int last_color;
-    int chess_player_color;   // side the person plays: 0 white, 1 black
-    int chess_side_color;     // 0 white at the bottom, 1 black at the bottom
-    int chess_level;          // kept and written back, never applied
-    int chess_book;           // book mode 0-4
-    int chess_search_depth;   // fixed depth, 0 none
-    int chess_game_mode;      // 0 person vs engine, 1 person vs person, 2 engine vs engine
+    int chess_player_color;  // side the person plays: 0 white, 1 black
+    int chess_side_color;    // 0 white at the bottom, 1 black at the bottom
+    int chess_level;         // kept and written back, never applied
+    int chess_book;          // book mode 0-4
+    int chess_search_depth;  // fixed depth, 0 none
+    int chess_game_mode;     // 0 person vs engine, 1 person vs person, 2 engine vs engine
     int chess_show_coord;
     int chess_last_move;
-    int psp_cpu_clock;        // MHz
-    int screenshot_request;   // set by the menu, served by the game loop
-    int screenshot_id;        // number of the next screenshot, 0-9
+    int psp_cpu_clock;       // MHz
+    int screenshot_request;  // set by the menu, served by the game loop
+    int screenshot_id;       // number of the next screenshot, 0-9
 };
 static_assert(sizeof(VorkaSettings) == 340);
 

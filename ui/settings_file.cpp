@@ -1,11 +1,11 @@
 #include "ui/settings.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "ui/safe_file.h"
 
@@ -61,7 +61,8 @@ int parse_value(const char* text) {
         if (!std::isxdigit(static_cast<unsigned char>(*p))) return 0;  // "0x-5" is no number either
         errno = 0;
         const unsigned long long v = std::strtoull(p, nullptr, 16);
-        return errno == ERANGE || v > 0xFFFFFFFFull ? -1 : static_cast<int>(static_cast<unsigned>(v));
+        return errno == ERANGE || v > 0xFFFFFFFFull ? -1
+                                                    : static_cast<int>(static_cast<unsigned>(v));
     }
     errno = 0;
     const long long v = std::strtoll(text, nullptr, 10);
@@ -77,7 +78,8 @@ void mend_out_of_range() {
     if (v.chess_side_color != 0 && v.chess_side_color != 1) v.chess_side_color = 0;
     if (v.chess_game_mode < 0 || v.chess_game_mode > PSP_GAME_MODE_LAST) v.chess_game_mode = 0;
     if (v.chess_book < 0 || v.chess_book > PSP_BOOK_MODE_LAST) v.chess_book = 1;
-    if (v.chess_search_depth < 0 || v.chess_search_depth > PSP_SEARCH_DEPTH_MAX) v.chess_search_depth = 0;
+    if (v.chess_search_depth < 0 || v.chess_search_depth > PSP_SEARCH_DEPTH_MAX)
+        v.chess_search_depth = 0;
 }
 
 }  // namespace
@@ -120,8 +122,9 @@ int psp_save_configuration() {
     bool ok = true;
     for (const SettingKey& k : SETTING_KEYS) {
         const int v = VORKA.*(k.field);
-        const int n = k.format == HEX ? std::fprintf(fp, "%s=0x%x\n", k.key, static_cast<unsigned>(v))
-                                      : std::fprintf(fp, "%s=%d\n", k.key, v);
+        const int n = k.format == HEX
+                          ? std::fprintf(fp, "%s=0x%x\n", k.key, static_cast<unsigned>(v))
+                          : std::fprintf(fp, "%s=%d\n", k.key, v);
         if (n < 0) ok = false;
     }
     if (std::fclose(fp) != 0) ok = false;
@@ -131,4 +134,3 @@ int psp_save_configuration() {
     }
     return psp_commit_file(temp, path) ? 0 : 1;
 }
-

@@ -27,12 +27,14 @@ constexpr int MAX_SCALE = 8;
 SDL_Surface* open_screen() {
 #if !ZARNIK_GP2X_CONSOLE
     if (requested_scale > 1) {
-        SDL_Surface* window = SDL_SetVideoMode(PSP_SDL_SCREEN_WIDTH * requested_scale,
-                                               PSP_SDL_SCREEN_HEIGHT * requested_scale, 16, SDL_SWSURFACE);
+        SDL_Surface* window =
+            SDL_SetVideoMode(PSP_SDL_SCREEN_WIDTH * requested_scale,
+                             PSP_SDL_SCREEN_HEIGHT * requested_scale, 16, SDL_SWSURFACE);
         if (window && window->format->BytesPerPixel == 2) {
             const SDL_PixelFormat* f = window->format;
-            SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, PSP_SDL_SCREEN_WIDTH, PSP_SDL_SCREEN_HEIGHT,
-                                                       16, f->Rmask, f->Gmask, f->Bmask, 0);
+            SDL_Surface* screen =
+                SDL_CreateRGBSurface(SDL_SWSURFACE, PSP_SDL_SCREEN_WIDTH, PSP_SDL_SCREEN_HEIGHT, 16,
+                                     f->Rmask, f->Gmask, f->Bmask, 0);
             if (screen) {
                 psp_sdl_set_scaled_window(window, requested_scale);
                 return screen;
@@ -90,7 +92,8 @@ int SDL_main(int argc, char** argv) {
     std::memset(&VORKA, 0, sizeof VORKA);
     // A working directory too long for the record is no reason to put the
     // data paths under the filesystem root.
-    if (!getcwd(VORKA.home_dir, sizeof VORKA.home_dir)) std::snprintf(VORKA.home_dir, sizeof VORKA.home_dir, ".");
+    if (!getcwd(VORKA.home_dir, sizeof VORKA.home_dir))
+        std::snprintf(VORKA.home_dir, sizeof VORKA.home_dir, ".");
     if (!psp_sdl_init()) {
         std::fprintf(stderr, "zarnik-gp2x: can't open the 320x240 screen: %s\n", SDL_GetError());
         psp_sdl_exit(1);

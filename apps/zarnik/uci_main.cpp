@@ -53,7 +53,8 @@ bool Usable(int status, int column) {
     if (status == LINE_TOO_LONG)
         Note("line longer than " + std::to_string(sizeof line - 1) + " characters ignored");
     else if (status == LINE_BAD_BYTE)
-        Note("line with a control character or non-ASCII byte at column " + std::to_string(column) + " ignored");
+        Note("line with a control character or non-ASCII byte at column " + std::to_string(column) +
+             " ignored");
     return status == LINE_OK;
 }
 
@@ -73,8 +74,8 @@ bool ReadLine() {
 // The command word of a line and where its arguments start. Unknown words
 // before the first known one are skipped, as the protocol asks ("joho debug
 // on" is "debug on"); null when the line holds no command.
-const char* const kWords[] = {"uci",  "debug", "isready",   "setoption", "register", "ucinewgame",
-                              "position", "go", "stop", "ponderhit", "quit"};
+const char* const kWords[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
+                              "position", "go",    "stop",    "ponderhit", "quit"};
 
 const char* Command(const char* text, const char** args) {
     const char* p = text;
@@ -132,8 +133,8 @@ int StopSearch() {
     }
     // A search that waits for "stop" ends when none can come; with more
     // lines waiting than are kept, the GUI is far ahead: move now.
-    return stopAsked || quitAsked || queue.size() >= QUEUE_MAX || (limits.waitForStop && StopCannotCome()) ||
-           UciLimitReached(limits);
+    return stopAsked || quitAsked || queue.size() >= QUEUE_MAX ||
+           (limits.waitForStop && StopCannotCome()) || UciLimitReached(limits);
 }
 
 void PrintReport(const ThinkingReport& report) { Say(UciInfoLine(report)); }
@@ -153,7 +154,8 @@ void Go(const char* args) {
     const int move = UciThink(!limits.waitForStop);
     // An infinite search that ended by itself (a mate, the deepest ply)
     // still waits for "stop".
-    while (limits.waitForStop && !stopAsked && !quitAsked && !StopCannotCome() && queue.size() < QUEUE_MAX) {
+    while (limits.waitForStop && !stopAsked && !quitAsked && !StopCannotCome() &&
+           queue.size() < QUEUE_MAX) {
         if (queueWaits || queue.empty()) ReadLine();
         LookAtQueue();
     }

@@ -78,14 +78,57 @@ struct Castling {
     const char* san;
 };
 constexpr Castling CASTLINGS[4] = {
-    {SIDE_WHITE, CASTLE_WHITE_SHORT, MOVE_WHITE_SHORT_CASTLE, E1, G1, H1, F1, F1, {F1, G1, -1}, 'K', "O-O"},
-    {SIDE_WHITE, CASTLE_WHITE_LONG, MOVE_WHITE_LONG_CASTLE, E1, C1, A1, D1, D1, {D1, C1, B1}, 'Q', "O-O-O"},
-    {SIDE_BLACK, CASTLE_BLACK_SHORT, MOVE_BLACK_SHORT_CASTLE, E8, G8, H8, F8, F8, {F8, G8, -1}, 'k', "O-O"},
-    {SIDE_BLACK, CASTLE_BLACK_LONG, MOVE_BLACK_LONG_CASTLE, E8, C8, A8, D8, D8, {D8, C8, B8}, 'q', "O-O-O"},
+    {SIDE_WHITE,
+     CASTLE_WHITE_SHORT,
+     MOVE_WHITE_SHORT_CASTLE,
+     E1,
+     G1,
+     H1,
+     F1,
+     F1,
+     {F1, G1, -1},
+     'K',
+     "O-O"},
+    {SIDE_WHITE,
+     CASTLE_WHITE_LONG,
+     MOVE_WHITE_LONG_CASTLE,
+     E1,
+     C1,
+     A1,
+     D1,
+     D1,
+     {D1, C1, B1},
+     'Q',
+     "O-O-O"},
+    {SIDE_BLACK,
+     CASTLE_BLACK_SHORT,
+     MOVE_BLACK_SHORT_CASTLE,
+     E8,
+     G8,
+     H8,
+     F8,
+     F8,
+     {F8, G8, -1},
+     'k',
+     "O-O"},
+    {SIDE_BLACK,
+     CASTLE_BLACK_LONG,
+     MOVE_BLACK_LONG_CASTLE,
+     E8,
+     C8,
+     A8,
+     D8,
+     D8,
+     {D8, C8, B8},
+     'q',
+     "O-O-O"},
 };
-static_assert(MOVE_WHITE_SHORT_CASTLE == (MOVE_CASTLE | E1 << 6 | G1) && MOVE_BLACK_LONG_CASTLE == (MOVE_CASTLE | E8 << 6 | C8));
+static_assert(MOVE_WHITE_SHORT_CASTLE == (MOVE_CASTLE | E1 << 6 | G1) &&
+              MOVE_BLACK_LONG_CASTLE == (MOVE_CASTLE | E8 << 6 | C8));
 // The castling of side's short (long = false) or long (long = true) wing.
-constexpr const Castling& CastlingOf(int side, bool longSide) { return CASTLINGS[2 * side + (longSide ? 1 : 0)]; }
+constexpr const Castling& CastlingOf(int side, bool longSide) {
+    return CASTLINGS[2 * side + (longSide ? 1 : 0)];
+}
 // The castling whose king goes to kingTo (G1, C1, G8 or C8).
 constexpr const Castling& CastlingTo(int kingTo) {
     return CastlingOf(kingTo >= A8 ? SIDE_BLACK : SIDE_WHITE, (kingTo & 7) == 2);
@@ -195,7 +238,8 @@ extern int computerplays;
 extern int RootPV;
 
 extern TreeLeaf Tree[MAXTREEDEPTH];
-extern TreeLeaf* TreePtr[MAXPLYDEPTH + 1];  // one more, so TreePtr[ply + 1] exists at the deepest ply
+extern TreeLeaf*
+    TreePtr[MAXPLYDEPTH + 1];  // one more, so TreePtr[ply + 1] exists at the deepest ply
 extern int GenCnt;
 
 extern volatile unsigned int flags;
@@ -220,7 +264,9 @@ extern BitBoard BitPosArray[64];
 extern BitBoard NotBitPosArray[64];
 
 // Game phase from both sides' material: 1 at the start (8500 / 1150), 8 with bare kings.
-inline int GamePhase() { return 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150; }
+inline int GamePhase() {
+    return 8 - (board.material[SIDE_WHITE] + board.material[SIDE_BLACK]) / 1150;
+}
 
 // The one-square set of sq, for tables built before BitPosArray is.
 constexpr BitBoard SquareBit(int sq) { return BitBoard{1} << (63 - sq); }

@@ -27,12 +27,16 @@ extern const int ndir[8];
 
 // --- Rotated layouts. Each follows from a rule on file f and rank r.
 namespace rotated {
-constexpr int Diag45Start(int d) { return d >= 0 ? (7 - d) * (8 - d) / 2 : 64 - (8 + d) * (9 + d) / 2; }
+constexpr int Diag45Start(int d) {
+    return d >= 0 ? (7 - d) * (8 - d) / 2 : 64 - (8 + d) * (9 + d) / 2;
+}
 constexpr int Diag45Len(int sq) {
     int d = (sq & 7) - (sq >> 3);
     return 8 - (d < 0 ? -d : d);
 }
-constexpr int Diag315Start(int s) { return s <= 7 ? s * (s + 1) / 2 : 64 - (15 - s) * (16 - s) / 2; }
+constexpr int Diag315Start(int s) {
+    return s <= 7 ? s * (s + 1) / 2 : 64 - (15 - s) * (16 - s) / 2;
+}
 constexpr int Diag315Len(int sq) {
     int s = (sq & 7) + (sq >> 3);
     return s <= 7 ? s + 1 : 15 - s;
@@ -47,10 +51,13 @@ constexpr std::array<T, 64> Build(F rule) {
 }  // namespace rotated
 
 // Square sq's bit position in the 90-degree layout: 8 * (7 - f) + r.
-inline constexpr std::array<int, 64> r90 = rotated::Build<int>([](int sq) { return 8 * (7 - (sq & 7)) + (sq >> 3); });
+inline constexpr std::array<int, 64> r90 =
+    rotated::Build<int>([](int sq) { return 8 * (7 - (sq & 7)) + (sq >> 3); });
 // Shift bringing sq's rank / file down to the low byte.
-inline constexpr std::array<std::int16_t, 64> Shift00 = rotated::Build<std::int16_t>([](int sq) { return 56 - 8 * (sq >> 3); });
-inline constexpr std::array<std::int16_t, 64> Shift90 = rotated::Build<std::int16_t>([](int sq) { return 8 * (sq & 7); });
+inline constexpr std::array<std::int16_t, 64> Shift00 =
+    rotated::Build<std::int16_t>([](int sq) { return 56 - 8 * (sq >> 3); });
+inline constexpr std::array<std::int16_t, 64> Shift90 =
+    rotated::Build<std::int16_t>([](int sq) { return 8 * (sq & 7); });
 
 // a1-h8 diagonals, from the one holding only h1 (0) to a8 (63).
 inline constexpr std::array<int, 64> r45 = rotated::Build<int>([](int sq) {
@@ -60,7 +67,8 @@ inline constexpr std::array<int, 64> r45 = rotated::Build<int>([](int sq) {
 inline constexpr std::array<std::int16_t, 64> Shift45 = rotated::Build<std::int16_t>([](int sq) {
     return 64 - rotated::Diag45Start((sq & 7) - (sq >> 3)) - rotated::Diag45Len(sq);
 });
-inline constexpr std::array<int, 64> Mask45 = rotated::Build<int>([](int sq) { return (1 << rotated::Diag45Len(sq)) - 1; });
+inline constexpr std::array<int, 64> Mask45 =
+    rotated::Build<int>([](int sq) { return (1 << rotated::Diag45Len(sq)) - 1; });
 
 // a8-h1 diagonals, from a1 (0) to h8 (63), each from its a-file end.
 inline constexpr std::array<int, 64> r315 = rotated::Build<int>([](int sq) {
@@ -70,7 +78,8 @@ inline constexpr std::array<int, 64> r315 = rotated::Build<int>([](int sq) {
 inline constexpr std::array<std::int16_t, 64> Shift315 = rotated::Build<std::int16_t>([](int sq) {
     return 64 - rotated::Diag315Start((sq & 7) + (sq >> 3)) - rotated::Diag315Len(sq);
 });
-inline constexpr std::array<int, 64> Mask315 = rotated::Build<int>([](int sq) { return (1 << rotated::Diag315Len(sq)) - 1; });
+inline constexpr std::array<int, 64> Mask315 =
+    rotated::Build<int>([](int sq) { return (1 << rotated::Diag315Len(sq)) - 1; });
 
 // --- Slider attacks along one line, by square and 8-bit line occupancy.
 extern BitBoard Rook00Atak[64][256];     // rank; index (occupied >> Shift00) & 255
@@ -104,17 +113,17 @@ extern BitBoard boardside[2];
 // InitBitCount; InitRay before InitPassedPawnMask; InitRankFileBit before
 // InitIsolaniMask; InitFromToRay before InitSquarePawnMask and InitRotAtak.
 void InitLzArray();
-void InitBitPosArray();     // BitPosArray, NotBitPosArray
+void InitBitPosArray();  // BitPosArray, NotBitPosArray
 void InitMoveArray();
-void InitRay();             // Ray, directions
+void InitRay();  // Ray, directions
 void InitFromToRay();
 void InitRankFileBit();
 void InitPassedPawnMask();
 void InitIsolaniMask();
 void InitSquarePawnMask();
 void InitBitCount();
-void InitRotAtak();         // the four slider attack tables
-void InitRandomMasks();     // trapped-rook masks
-void InitDistance();        // distance, taxicab, DistMap
+void InitRotAtak();      // the four slider attack tables
+void InitRandomMasks();  // trapped-rook masks
+void InitDistance();     // distance, taxicab, DistMap
 // stonewall, rings, boxes, boardhalf, boardside (called by InitVars).
 void InitEvalMasks();

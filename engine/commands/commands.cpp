@@ -34,7 +34,8 @@ constexpr auto JoinCommandRows(const CommandEntry (&... groups)[N]) {
     return table;
 }
 
-constexpr auto kCommandTable = JoinCommandRows(kGameCommandRows, kInfoCommandRows, kRecordCommandRows);
+constexpr auto kCommandTable =
+    JoinCommandRows(kGameCommandRows, kInfoCommandRows, kRecordCommandRows);
 
 constexpr bool WordsAreUnique() {
     for (std::size_t i = 1; kCommandTable[i].word; ++i)

@@ -10,10 +10,10 @@
 #include "engine/board/init.h"
 #include "engine/book/book.h"
 #include "engine/commands/commands.h"
-#include "engine/records/epd.h"
-#include "engine/records/notation.h"
 #include "engine/movegen/makemove.h"
 #include "engine/movegen/movegen.h"
+#include "engine/records/epd.h"
+#include "engine/records/notation.h"
 #include "engine/search/hashtable.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
@@ -58,7 +58,8 @@ std::string Join(const Words& words, size_t from, size_t to) {
 bool SameNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -159,7 +160,8 @@ int UciPosition(const char* args, std::string* note) {
     const size_t count = words.size() - first;
 
     bool continues = known && start == lastStart && count >= lastMoves.size();
-    for (size_t i = 0; continues && i < lastMoves.size(); ++i) continues = words[first + i] == lastMoves[i];
+    for (size_t i = 0; continues && i < lastMoves.size(); ++i)
+        continues = words[first + i] == lastMoves[i];
     if (!continues) {
         if (start == "startpos") {
             InitVars();
@@ -180,7 +182,8 @@ int UciPosition(const char* args, std::string* note) {
             return UCI_POSITION_BAD_MOVE;
         }
         if (!PlayListMove(words[i])) {
-            *note = "illegal move " + std::string(words[i]) + " (move " + std::to_string(i - first + 1) +
+            *note = "illegal move " + std::string(words[i]) + " (move " +
+                    std::to_string(i - first + 1) +
                     " of the list); position set up to the move before it";
             return UCI_POSITION_BAD_MOVE;
         }
@@ -196,9 +199,9 @@ UciGo UciParseGo(const char* args, std::string* note) {
     struct Field {
         const char* word;
         long long* value;
-    } fields[] = {{"wtime", &go.wtime},         {"btime", &go.btime}, {"winc", &go.winc},
-                  {"binc", &go.binc},           {"movestogo", &go.movestogo},
-                  {"movetime", &go.movetime},   {"depth", &go.depth}, {"nodes", &go.nodes}};
+    } fields[] = {{"wtime", &go.wtime}, {"btime", &go.btime},         {"winc", &go.winc},
+                  {"binc", &go.binc},   {"movestogo", &go.movestogo}, {"movetime", &go.movetime},
+                  {"depth", &go.depth}, {"nodes", &go.nodes}};
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i] == "infinite" || words[i] == "ponder") {
             go.infinite = true;
@@ -217,7 +220,8 @@ UciGo UciParseGo(const char* args, std::string* note) {
                 *f.value = v;
                 ++i;
             } else {
-                *note += (note->empty() ? "" : "; ") + std::string(f.word) + " without a number ignored";
+                *note +=
+                    (note->empty() ? "" : "; ") + std::string(f.word) + " without a number ignored";
             }
             break;
         }
@@ -228,7 +232,9 @@ UciGo UciParseGo(const char* args, std::string* note) {
 UciLimits UciApplyGo(const UciGo& go) {
     UciLimits limits;
     const int s = board.sideToMove, x = s ^ 1;
-    SearchDepth = go.depth <= 0 ? 0 : go.depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH : static_cast<int>(go.depth);
+    SearchDepth = go.depth <= 0                    ? 0
+                  : go.depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH
+                                                   : static_cast<int>(go.depth);
     limits.nodes = go.nodes > 0 ? static_cast<long>(go.nodes) : 0;
     flags = flags & ~FLAG_TIME_CONTROL;
     SearchTime = UNTIMED_SEARCH_TIME;
@@ -237,7 +243,8 @@ UciLimits UciApplyGo(const UciGo& go) {
     const long long theirs = s == SIDE_WHITE ? go.btime : go.wtime;
     const long long inc = s == SIDE_WHITE ? go.winc : go.binc;
     // A go without a limit searches until "stop", as "infinite".
-    const bool limited = go.movetime != UCI_NOT_GIVEN || mine != UCI_NOT_GIVEN || SearchDepth > 0 || limits.nodes > 0;
+    const bool limited = go.movetime != UCI_NOT_GIVEN || mine != UCI_NOT_GIVEN || SearchDepth > 0 ||
+                         limits.nodes > 0;
     if (go.infinite || !limited) {
         limits.waitForStop = true;
     } else if (go.movetime != UCI_NOT_GIVEN) {
@@ -265,7 +272,8 @@ UciLimits UciApplyGo(const UciGo& go) {
         }
         // The increments the clock gets before those moves are made are time
         // to spend on them too; without them the budget would save them up.
-        TimeLimit[s] = t + static_cast<float>(incMs) / 1000.0f * static_cast<float>(MoveLimit[s] - 1);
+        TimeLimit[s] =
+            t + static_cast<float>(incMs) / 1000.0f * static_cast<float>(MoveLimit[s] - 1);
         // So the search's own caps follow that sum: the real clock bounds
         // the move here (and a fixed depth, which never reads the clock).
         limits.deadline = TimeCap(t);
@@ -332,8 +340,8 @@ int UciSetOption(const char* args, std::string* note) {
             return 1;
         }
         if (mb > HASH_MAX_MB) {
-            *note = "Hash " + value + " MB is above the largest table, " + std::to_string(HASH_MAX_MB) +
-                    " MB; using that";
+            *note = "Hash " + value + " MB is above the largest table, " +
+                    std::to_string(HASH_MAX_MB) + " MB; using that";
             mb = HASH_MAX_MB;
         }
         SetHashMegabytes(mb);
@@ -369,12 +377,14 @@ std::string UciMoveText(int move) {
 std::string UciInfoLine(const ThinkingReport& r) {
     char head[160];
     const char* bound = r.marker == '+' ? " lowerbound" : r.marker == '-' ? " upperbound" : "";
-    const long long nps = r.seconds > 0 ? static_cast<long long>(static_cast<double>(r.nodes) / r.seconds) : 0;
+    const long long nps =
+        r.seconds > 0 ? static_cast<long long>(static_cast<double>(r.nodes) / r.seconds) : 0;
     const long long ms = static_cast<long long>(r.seconds * 1000.0);
     const char* kind = r.score > MATE_BOUND ? "mate " : r.score < -MATE_BOUND ? "mate -" : "cp ";
-    const int shown = (r.score > MATE_BOUND || r.score < -MATE_BOUND) ? MateDistance(r.score) : r.score;
-    std::snprintf(head, sizeof head, "info depth %d score %s%d%s nodes %ld nps %lld time %lld", r.depth, kind,
-                  shown, bound, r.nodes, nps, ms);
+    const int shown =
+        (r.score > MATE_BOUND || r.score < -MATE_BOUND) ? MateDistance(r.score) : r.score;
+    std::snprintf(head, sizeof head, "info depth %d score %s%d%s nodes %ld nps %lld time %lld",
+                  r.depth, kind, shown, bound, r.nodes, nps, ms);
     std::string line = head;
     if (r.count > 0) {
         line.append(" pv");

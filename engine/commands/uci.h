@@ -48,8 +48,8 @@ UciGo UciParseGo(const char* args, std::string* note);
 
 // What the front end's stop hook checks beyond the search's own clock.
 struct UciLimits {
-    double deadline = 0;  // seconds since the search's start; 0 for none
-    long nodes = 0;       // nodes of Search and Quiesce; 0 for none
+    double deadline = 0;       // seconds since the search's start; 0 for none
+    long nodes = 0;            // nodes of Search and Quiesce; 0 for none
     bool waitForStop = false;  // the best move waits for "stop"
 };
 

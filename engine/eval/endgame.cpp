@@ -14,8 +14,7 @@ bool TwoKnights(int s) {
 // Material exactly two bishops, both on squares of one colour.
 bool TwoLikeBishops(int s) {
     const BitBoard b = board.byPiece[s][PIECE_BISHOP];
-    if (board.material[s] != 700 || PopCount(b) != 2)
-        return false;
+    if (board.material[s] != 700 || PopCount(b) != 2) return false;
     return (b & WHITESQUARES) == b || (b & BLACKSQUARES) == b;
 }
 
@@ -40,82 +39,58 @@ int KPK(int side) {
     // Rule of the square: a king that cannot reach it loses the race.
     const BitBoard square = SquarePawnMask[W][sq];
     if (!(square & BitPosArray[kL])) {
-        if (!(MoveArray[PIECE_KING][kL] & square))
-            return win;
-        if (wToMove)
-            return win;
+        if (!(MoveArray[PIECE_KING][kL] & square)) return win;
+        if (wToMove) return win;
     }
 
-    if (f == 0 || f == 7)
-        return draw;
-    if (!((FileBit[f] | IsolaniMask[f]) & BitPosArray[kW]))
-        return draw;
+    if (f == 0 || f == 7) return draw;
+    if (!((FileBit[f] | IsolaniMask[f]) & BitPosArray[kW])) return draw;
 
     if (W == SIDE_WHITE) {
-        if (wr == pr + 2)
-            return win;
+        if (wr == pr + 2) return win;
         if (wr == pr + 1) {
-            if (wr == 5)
-                return win;
-            if (RANK(kW) <= 4)
-                return (kL == kW + 16 && wToMove) ? draw : win;
+            if (wr == 5) return win;
+            if (RANK(kW) <= 4) return (kL == kW + 16 && wToMove) ? draw : win;
         } else if (wr == pr) {
             const int d = RANK(kL) - wr;
-            if (wToMove && (d < 2 || d > 4))
-                return win;
-            if (!wToMove && (d < 1 || d > 5))
-                return win;
+            if (wToMove && (d < 2 || d > 4)) return win;
+            if (!wToMove && (d < 1 || d > 5)) return win;
             if (wr == 5) {
-                if (kL == kW + 16)
-                    return draw;
+                if (kL == kW + 16) return draw;
                 return wToMove ? win : draw;
             }
         }
-        if (pr == 6 && wr == 5 && wToMove && (kL != sq + 8 || kL == kW + 16))
-            return win;
+        if (pr == 6 && wr == 5 && wToMove && (kL != sq + 8 || kL == kW + 16)) return win;
         return draw;
     }
 
-    if (wr == pr - 2)
-        return win;
+    if (wr == pr - 2) return win;
     if (wr == pr - 1) {
-        if (wr == 2)
-            return win;
-        if (RANK(kW) >= 3)
-            return (kL == kW - 16 && wToMove) ? draw : win;
+        if (wr == 2) return win;
+        if (RANK(kW) >= 3) return (kL == kW - 16 && wToMove) ? draw : win;
     } else if (wr == pr) {
         const int d = wr - RANK(kL);
-        if (wToMove && (d < 2 || d > 4))
-            return win;
-        if (!wToMove && (d < 1 || d > 5))
-            return win;
+        if (wToMove && (d < 2 || d > 4)) return win;
+        if (!wToMove && (d < 1 || d > 5)) return win;
         if (wr == 2) {
-            if (kL == kW - 16)
-                return draw;
+            if (kL == kW - 16) return draw;
             return wToMove ? win : draw;
         }
     }
-    if (pr == 1 && wr == 2 && wToMove && (kL != sq - 8 || kL == kW - 16))
-        return win;
+    if (pr == 1 && wr == 2 && wToMove && (kL != sq - 8 || kL == kW - 16)) return win;
     return draw;
 }
 
 std::int16_t EvaluateDraw() {
     const int n = GameCnt - Game50;
-    if (n <= 4)
-        return 0;
-    if (n > 100)
-        return 1;
-    if (board.byPiece[SIDE_WHITE][PIECE_PAWN] | board.byPiece[SIDE_BLACK][PIECE_PAWN])
-        return 0;
+    if (n <= 4) return 0;
+    if (n > 100) return 1;
+    if (board.byPiece[SIDE_WHITE][PIECE_PAWN] | board.byPiece[SIDE_BLACK][PIECE_PAWN]) return 0;
 
     const int wm = board.material[SIDE_WHITE];
     const int bm = board.material[SIDE_BLACK];
-    if (wm <= 549)
-        return bm <= 549 || TwoKnights(SIDE_BLACK) || TwoLikeBishops(SIDE_BLACK);
-    if (TwoKnights(SIDE_WHITE))
-        return bm <= 549 || TwoKnights(SIDE_BLACK);
-    if (TwoLikeBishops(SIDE_WHITE))
-        return bm <= 549;
+    if (wm <= 549) return bm <= 549 || TwoKnights(SIDE_BLACK) || TwoLikeBishops(SIDE_BLACK);
+    if (TwoKnights(SIDE_WHITE)) return bm <= 549 || TwoKnights(SIDE_BLACK);
+    if (TwoLikeBishops(SIDE_WHITE)) return bm <= 549;
     return 0;
 }

@@ -71,7 +71,8 @@ int DoubleQR7(int side) {
     const int x = side ^ 1;
     const BitBoard heavy = board.byPiece[side][PIECE_ROOK] | board.byPiece[side][PIECE_QUEEN];
     if (!Several(heavy & brank7[side])) return 0;
-    if ((BitPosArray[board.kingSquare[x]] & brank8[side]) || (board.byPiece[x][PIECE_PAWN] & brank7[side]))
+    if ((BitPosArray[board.kingSquare[x]] & brank8[side]) ||
+        (board.byPiece[x][PIECE_PAWN] & brank7[side]))
         return 30;
     return 0;
 }
@@ -95,7 +96,8 @@ int ScoreKBNK(int side, int loser) {
     const int bsq = FirstSquare(board.byPiece[w][PIECE_BISHOP]);
     // The table drives the king to a1/h8; mirror it for a light-squared bishop.
     const int kLmate = (BitPosArray[bsq] & BLACKSQUARES) ? kL : (kL ^ 7);
-    int bonus = 300 - 6 * taxicab[kW][kL] - KBNK.v[kLmate] - EndingKing[kL] - taxicab[kL][nsq] - taxicab[kL][bsq];
+    int bonus = 300 - 6 * taxicab[kW][kL] - KBNK.v[kLmate] - EndingKing[kL] - taxicab[kL][nsq] -
+                taxicab[kL][bsq];
     if (boxes[0] & BitPosArray[kW]) bonus += 20;
     return Relative(side, w, bonus);
 }
@@ -185,8 +187,8 @@ int Evaluate(int alpha, int beta) {
     // The side ahead likes piece trades and dislikes pawn trades.
     if (m >= 200 || m <= -200) {
         const int pieceTrades = RootPieces - PopCount(pieces[SIDE_WHITE] | pieces[SIDE_BLACK]);
-        const int pawnTrades =
-            RootPawns - PopCount(board.byPiece[SIDE_WHITE][PIECE_PAWN] | board.byPiece[SIDE_BLACK][PIECE_PAWN]);
+        const int pawnTrades = RootPawns - PopCount(board.byPiece[SIDE_WHITE][PIECE_PAWN] |
+                                                    board.byPiece[SIDE_BLACK][PIECE_PAWN]);
         if (m >= 200)
             score += 4 * pieceTrades - 8 * pawnTrades;
         else
@@ -197,8 +199,10 @@ int Evaluate(int alpha, int beta) {
     if (phase > 5) {
         const BitBoard wp = pieces[SIDE_WHITE];
         const BitBoard bp = pieces[SIDE_BLACK];
-        if (wp == board.byPiece[SIDE_WHITE][PIECE_BISHOP] && bp == board.byPiece[SIDE_BLACK][PIECE_BISHOP] &&
-            (((wp & WHITESQUARES) && (bp & BLACKSQUARES)) || ((wp & BLACKSQUARES) && (bp & WHITESQUARES))))
+        if (wp == board.byPiece[SIDE_WHITE][PIECE_BISHOP] &&
+            bp == board.byPiece[SIDE_BLACK][PIECE_BISHOP] &&
+            (((wp & WHITESQUARES) && (bp & BLACKSQUARES)) ||
+             ((wp & BLACKSQUARES) && (bp & WHITESQUARES))))
             score /= 2;
     }
 

@@ -7,8 +7,8 @@
 
 // Lazy margins, indexed by the side to move at the evaluated node. The search
 // sets both entries to 150 when it starts; Evaluate only raises them.
-extern int lazyscore[2];      // largest second-stage score seen
-extern int maxposnscore[2];   // largest first- plus second-stage score seen
+extern int lazyscore[2];     // largest second-stage score seen
+extern int maxposnscore[2];  // largest first- plus second-stage score seen
 
 extern int EvalCall;  // evaluations that reached the general case
 extern int EvalCnt;   // evaluations that reached the second stage
@@ -29,8 +29,8 @@ extern const int Passed[2][8];
 extern const int EndingKing[64];
 
 // Square sets seen from each colour.
-extern const BitBoard brank7[2];  // rank 7 for white, rank 2 for black
-extern const BitBoard brank8[2];  // rank 8 for white, rank 1 for black
+extern const BitBoard brank7[2];     // rank 7 for white, rank 2 for black
+extern const BitBoard brank8[2];     // rank 8 for white, rank 1 for black
 extern const BitBoard WHITESQUARES;  // light squares (rank + file odd: b1, a2, ...)
 extern const BitBoard BLACKSQUARES;  // dark squares (a1, h8, ...)
 

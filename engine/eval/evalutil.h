@@ -34,9 +34,9 @@ struct ActivityWeights {
 
 inline ActivityWeights Weights(BitBoard nearEnemyKing, BitBoard nearOwnKing) {
     const BitBoard a = boxes[0], b = nearEnemyKing, c = nearOwnKing;
-    const BitBoard odd = a ^ b ^ c;                       // low bit of a + b + c
-    const BitBoard two = (a & b) | (a & c) | (b & c);     // high bit
-    return {~odd, two ^ odd, two & odd};                  // bits of 1 + a + b + c
+    const BitBoard odd = a ^ b ^ c;                    // low bit of a + b + c
+    const BitBoard two = (a & b) | (a & c) | (b & c);  // high bit
+    return {~odd, two ^ odd, two & odd};               // bits of 1 + a + b + c
 }
 
 inline int Activity(BitBoard X, const ActivityWeights& w) {

@@ -45,13 +45,16 @@ int BackRank(int s, int k, BitBoard ownPawns) {
 int Endgame(int s, int k) {
     const int x = s ^ 1;
     const BitBoard steps = MoveArray[PIECE_KING][k];
-    int S = EndingKing[k] + Activity(steps, evalutil::Weights(DistMap[board.kingSquare[x]][2], DistMap[k][2]));
+    int S = EndingKing[k] +
+            Activity(steps, evalutil::Weights(DistMap[board.kingSquare[x]][2], DistMap[k][2]));
 
     // Close to the pawns: in front of white ones, on black ones.
     for (BitBoard b = board.byPiece[SIDE_WHITE][PIECE_PAWN]; b;) {
         const int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
-        S += 5 - 10 * distance[k][sq < A8 ? sq + 8 : sq];  // a hand-made pawn on rank 8 has no square in front
+        S += 5 -
+             10 * distance[k][sq < A8 ? sq + 8
+                                      : sq];  // a hand-made pawn on rank 8 has no square in front
     }
     for (BitBoard b = board.byPiece[SIDE_BLACK][PIECE_PAWN]; b;) {
         const int sq = FirstSquare(b);
@@ -79,7 +82,8 @@ int ScoreK(int side) {
 
     // Pawn cover on the rank in front of the king.
     const int front = white ? kr + 1 : kr - 1;
-    const int cover = (front >= 0 && front <= 7) ? FewCount(P & MoveArray[PIECE_KING][k] & RankBit[front]) : 0;
+    const int cover =
+        (front >= 0 && front <= 7) ? FewCount(P & MoveArray[PIECE_KING][k] & RankBit[front]) : 0;
     int S = (KingSq[k] * (6 - phase) + EndingKing[k] * phase) / 6 + pawncover[cover];
 
     // Castling prospects: the cover of the wing the king can still go to.
@@ -87,15 +91,19 @@ int ScoreK(int side) {
         const int home = CastlingOf(s, false).kingFrom;
         if (k == home && Mvboard[home] == 0) {
             const BitBoard rooks = board.byPiece[s][PIECE_ROOK];
-            const int shortRook = CastlingOf(s, false).rookFrom, longRook = CastlingOf(s, true).rookFrom;
+            const int shortRook = CastlingOf(s, false).rookFrom,
+                      longRook = CastlingOf(s, true).rookFrom;
             int c2 = -1;
-            if ((rooks & BitPosArray[shortRook]) && Mvboard[shortRook] == 0) c2 = FewCount(P & WING_PAWNS[s][0]);
-            if ((rooks & BitPosArray[longRook]) && Mvboard[longRook] == 0) c2 = FewCount(P & WING_PAWNS[s][1]);
+            if ((rooks & BitPosArray[shortRook]) && Mvboard[shortRook] == 0)
+                c2 = FewCount(P & WING_PAWNS[s][0]);
+            if ((rooks & BitPosArray[longRook]) && Mvboard[longRook] == 0)
+                c2 = FewCount(P & WING_PAWNS[s][1]);
             if (c2 >= 0) S += pawncover[c2];
         }
     }
 
-    if (s == computer && kf >= 5 && !(P & FileBit[6]) && cboard[white ? F2 : F7] == PIECE_PAWN) S -= 30;
+    if (s == computer && kf >= 5 && !(P & FileBit[6]) && cboard[white ? F2 : F7] == PIECE_PAWN)
+        S -= 30;
 
     // Open and half-open files at and beside the king.
     const int nextFile = (kf == 0 || kf >= 4) && kf != 7 ? kf + 1 : kf - 1;

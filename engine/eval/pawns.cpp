@@ -54,7 +54,9 @@ constexpr BitBoard brank67[2] = {Ranks(5, 6), Ranks(1, 2)};
 
 // Own pawns guarding t, and enemy pawns hitting it (two at most each).
 inline int Defenders(BitBoard own, int t, int x) { return FewCount(own & MoveArray[ptype[x]][t]); }
-inline int Attackers(BitBoard enemy, int t, int s) { return FewCount(enemy & MoveArray[ptype[s]][t]); }
+inline int Attackers(BitBoard enemy, int t, int s) {
+    return FewCount(enemy & MoveArray[ptype[s]][t]);
+}
 
 // The cached part: placement, passed, backward, doubled and isolated pawns
 // and the patterns against the side the engine moves for.
@@ -84,11 +86,12 @@ int PawnStructure(int s, BitBoard* passOut, BitBoard* weakOut) {
         if (RANK(sq) != rank8[s]) {
             const BitBoard sideFiles = ~FileBit[f];
             const int t = sq + up;
-            bool backward = !(P & PassedPawnMask[x][t] & sideFiles) && !(allPawns & BitPosArray[t]) &&
-                            Defenders(P, t, x) < Attackers(E, t, s);
+            bool backward = !(P & PassedPawnMask[x][t] & sideFiles) &&
+                            !(allPawns & BitPosArray[t]) && Defenders(P, t, x) < Attackers(E, t, s);
             if (!backward && (brank7[x] & BitPosArray[sq])) {
                 const int t2 = t + up;
-                backward = !(P & PassedPawnMask[x][t2] & sideFiles) && Defenders(P, t2, x) < Attackers(E, t2, s);
+                backward = !(P & PassedPawnMask[x][t2] & sideFiles) &&
+                           Defenders(P, t2, x) < Attackers(E, t2, s);
             }
             if (backward) {
                 weak |= BitPosArray[sq];
@@ -151,7 +154,8 @@ int PawnExtras(int s, BitBoard pass) {
         const bool kingAhead = (boardhalf[x] & BitPosArray[kx]) != 0;
         const int kf = ROW(kx);
         for (int f = 0; f < 7; f++) {
-            if ((close & FileBit[f]) && (close & FileBit[f + 1]) && (!kingAhead || kf < f - 1 || kf > f + 1))
+            if ((close & FileBit[f]) && (close & FileBit[f + 1]) &&
+                (!kingAhead || kf < f - 1 || kf > f + 1))
                 score += 50;
         }
     }

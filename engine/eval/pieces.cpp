@@ -60,7 +60,8 @@ inline BitBoard XrayAttacks(int sq, int s, BitBoard plain, BitBoard seeThrough) 
 // Outpost bonus for a minor piece: the square is an outpost and no enemy pawn
 // on a neighbouring file can ever chase the piece away.
 inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
-    if (!Outpost.v[v.s][sq] || (v.enemyPawns & PassedPawnMask[v.s][sq] & IsolaniMask[ROW(sq)])) return 0;
+    if (!Outpost.v[v.s][sq] || (v.enemyPawns & PassedPawnMask[v.s][sq] & IsolaniMask[ROW(sq)]))
+        return 0;
     return (v.ownPawns & MoveArray[ptype[v.x]][sq]) ? defended : plain;
 }
 
@@ -145,7 +146,8 @@ int ScoreR(int side) {
         }
 
         if (plain & v.enemyWeak) score += 2;
-        if (RANK(sq) == rank7[side] && (RANK(kx) == rank8[side] || (v.enemyPawns & RankBit[RANK(sq)])))
+        if (RANK(sq) == rank7[side] &&
+            (RANK(kx) == rank8[side] || (v.enemyPawns & RankBit[RANK(sq)])))
             score += 30;
     }
     return score;
@@ -175,7 +177,8 @@ int ScoreQ(int side) {
 
 int ScoreDev(int side) {
     const BitBoard* mine = board.byPiece[side];
-    int score = -8 * (FewCount(mine[PIECE_KNIGHT] & nn[side]) + FewCount(mine[PIECE_BISHOP] & bb[side]));
+    int score =
+        -8 * (FewCount(mine[PIECE_KNIGHT] & nn[side]) + FewCount(mine[PIECE_BISHOP] & bb[side]));
     if (board.hasCastled[side] || GameCnt >= 38) return score;
 
     score -= Mvboard[board.kingSquare[side]] > 0 ? 28 : 8;
@@ -209,7 +212,9 @@ int BishopTrapped(int side) {
     static constexpr int trap[2][2][2] = {{{A7, B6}, {H7, G6}}, {{A2, B3}, {H2, G3}}};
     int score = 0;
     for (const auto& t : trap[side]) {
-        if ((B & SquareBit(t[0])) && (enemyPawns & SquareBit(t[1])) && SwapOff(MOVE(t[0], t[1])) < 0) score -= 250;
+        if ((B & SquareBit(t[0])) && (enemyPawns & SquareBit(t[1])) &&
+            SwapOff(MOVE(t[0], t[1])) < 0)
+            score -= 250;
     }
     return score;
 }

@@ -12,7 +12,8 @@ inline int Nearest(BitBoard b, bool upward) { return upward ? FirstSquare(b) : L
 // Direct pawn, knight and king attackers of sq among s's men.
 inline BitBoard ShortAttackers(int sq, int s) {
     const BitBoard* p = board.byPiece[s];
-    return (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) | (p[PIECE_KING] & MoveArray[PIECE_KING][sq]) |
+    return (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) |
+           (p[PIECE_KING] & MoveArray[PIECE_KING][sq]) |
            (p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq]);
 }
 
@@ -51,14 +52,16 @@ BitBoard AttackXTo(int sq, int s) {
     const BitBoard* p = board.byPiece[s];
     const BitBoard* o = board.byPiece[s ^ 1];
     BitBoard pawns = p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq];
-    BitBoard a = (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) | (p[PIECE_KING] & MoveArray[PIECE_KING][sq]);
+    BitBoard a = (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) |
+                 (p[PIECE_KING] & MoveArray[PIECE_KING][sq]);
 
     BitBoard clear = p[PIECE_BISHOP] | p[PIECE_QUEEN] | o[PIECE_BISHOP] | o[PIECE_QUEEN] | pawns;
     BitBoard c = pawns | ((p[PIECE_BISHOP] | p[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][sq]);
     while (c) {
         int t = FirstSquare(c);
         c &= NotBitPosArray[t];
-        if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0) a |= BitPosArray[t];
+        if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0)
+            a |= BitPosArray[t];
     }
 
     clear = p[PIECE_ROOK] | p[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_QUEEN];
@@ -66,7 +69,8 @@ BitBoard AttackXTo(int sq, int s) {
     while (c) {
         int t = FirstSquare(c);
         c &= NotBitPosArray[t];
-        if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0) a |= BitPosArray[t];
+        if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0)
+            a |= BitPosArray[t];
     }
     return a;
 }
@@ -101,21 +105,15 @@ int PinnedOnKing(int sq, int s) {
 BitBoard AttackXFrom(int sq, int s) {
     const BitBoard* p = board.byPiece[s];
     switch (cboard[sq]) {
-    case PIECE_PAWN:
-        return MoveArray[ptype[s]][sq];
-    case PIECE_KNIGHT:
-        return MoveArray[PIECE_KNIGHT][sq];
-    case PIECE_KING:
-        return MoveArray[PIECE_KING][sq];
-    case PIECE_BISHOP:
-        return RaysThrough(sq, 0, 3, p[PIECE_BISHOP] | p[PIECE_QUEEN]);
-    case PIECE_ROOK:
-        return RaysThrough(sq, 4, 7, p[PIECE_ROOK] | p[PIECE_QUEEN]);
-    case PIECE_QUEEN:
-        return RaysThrough(sq, 0, 3, p[PIECE_BISHOP] | p[PIECE_QUEEN]) |
-               RaysThrough(sq, 4, 7, p[PIECE_ROOK] | p[PIECE_QUEEN]);
-    default:
-        return 0;
+        case PIECE_PAWN: return MoveArray[ptype[s]][sq];
+        case PIECE_KNIGHT: return MoveArray[PIECE_KNIGHT][sq];
+        case PIECE_KING: return MoveArray[PIECE_KING][sq];
+        case PIECE_BISHOP: return RaysThrough(sq, 0, 3, p[PIECE_BISHOP] | p[PIECE_QUEEN]);
+        case PIECE_ROOK: return RaysThrough(sq, 4, 7, p[PIECE_ROOK] | p[PIECE_QUEEN]);
+        case PIECE_QUEEN:
+            return RaysThrough(sq, 0, 3, p[PIECE_BISHOP] | p[PIECE_QUEEN]) |
+                   RaysThrough(sq, 4, 7, p[PIECE_ROOK] | p[PIECE_QUEEN]);
+        default: return 0;
     }
 }
 
@@ -124,11 +122,15 @@ void GenAtaks() {
         BitBoard* a = Ataks[s];
         const BitBoard* p = board.byPiece[s];
         for (int k = 0; k < 7; k++) a[k] = 0;
-        for (BitBoard b = p[PIECE_KNIGHT]; b; b &= b - 1) a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][LastSquare(b)];
-        for (BitBoard b = p[PIECE_BISHOP]; b; b &= b - 1) a[PIECE_BISHOP] |= BishopAttacks(LastSquare(b));
+        for (BitBoard b = p[PIECE_KNIGHT]; b; b &= b - 1)
+            a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][LastSquare(b)];
+        for (BitBoard b = p[PIECE_BISHOP]; b; b &= b - 1)
+            a[PIECE_BISHOP] |= BishopAttacks(LastSquare(b));
         for (BitBoard b = p[PIECE_ROOK]; b; b &= b - 1) a[PIECE_ROOK] |= RookAttacks(LastSquare(b));
-        for (BitBoard b = p[PIECE_QUEEN]; b; b &= b - 1) a[PIECE_QUEEN] |= QueenAttacks(LastSquare(b));
-        for (BitBoard b = p[PIECE_KING]; b; b &= b - 1) a[PIECE_KING] |= MoveArray[PIECE_KING][LastSquare(b)];
+        for (BitBoard b = p[PIECE_QUEEN]; b; b &= b - 1)
+            a[PIECE_QUEEN] |= QueenAttacks(LastSquare(b));
+        for (BitBoard b = p[PIECE_KING]; b; b &= b - 1)
+            a[PIECE_KING] |= MoveArray[PIECE_KING][LastSquare(b)];
         BitBoard pawns = p[PIECE_PAWN];
         if (s == SIDE_WHITE)
             a[PIECE_PAWN] = ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);
@@ -148,17 +150,19 @@ void FindPins(BitBoard* out) {
         for (int kind = PIECE_BISHOP; kind <= PIECE_QUEEN; kind++) {
             BitBoard targets;
             if (kind == PIECE_BISHOP)
-                targets = o[PIECE_ROOK] | o[PIECE_QUEEN] | o[PIECE_KING] | ((o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+                targets = o[PIECE_ROOK] | o[PIECE_QUEEN] | o[PIECE_KING] |
+                          ((o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
             else if (kind == PIECE_ROOK)
                 targets = o[PIECE_QUEEN] | o[PIECE_KING] |
                           ((o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
             else
-                targets = o[PIECE_KING] |
-                          ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            for (BitBoard sl = p[kind]; sl; ) {
+                targets =
+                    o[PIECE_KING] |
+                    ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+            for (BitBoard sl = p[kind]; sl;) {
                 int a = FirstSquare(sl);
                 sl &= NotBitPosArray[a];
-                for (BitBoard t = targets & MoveArray[kind][a]; t; ) {
+                for (BitBoard t = targets & MoveArray[kind][a]; t;) {
                     int ts = FirstSquare(t);
                     t &= NotBitPosArray[ts];
                     BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
@@ -176,10 +180,11 @@ int MateScan(int s) {
     int q = FirstSquare(board.byPiece[x][PIECE_QUEEN]);
     int k = board.kingSquare[s];
     BitBoard kingBit = board.byPiece[s][PIECE_KING];
-    for (BitBoard t = QueenAttacks(q) & MoveArray[PIECE_KING][k]; t; ) {
+    for (BitBoard t = QueenAttacks(q) & MoveArray[PIECE_KING][k]; t;) {
         int ts = FirstSquare(t);
         t &= NotBitPosArray[ts];
-        if (AttackTo(ts, s) == kingBit && AttackXTo(ts, x) != board.byPiece[x][PIECE_QUEEN]) return 1;
+        if (AttackTo(ts, s) == kingBit && AttackXTo(ts, x) != board.byPiece[x][PIECE_QUEEN])
+            return 1;
     }
     return 0;
 }

@@ -14,8 +14,7 @@ struct RotBits {
 
 constexpr std::array<RotBits, 64> rot = [] {
     std::array<RotBits, 64> t{};
-    for (int i = 0; i < 64; i++)
-        t[i] = {SquareBit(r90[i]), SquareBit(r45[i]), SquareBit(r315[i])};
+    for (int i = 0; i < 64; i++) t[i] = {SquareBit(r90[i]), SquareBit(r45[i]), SquareBit(r315[i])};
     return t;
 }();
 
@@ -149,12 +148,16 @@ void MakeMove(int s, int* m) {
         if (p == PIECE_KING) {
             lost = rights & (myShort.right | myLong.right);
         } else if (p == PIECE_ROOK) {
-            if (from == myShort.rookFrom) lost = rights & myShort.right;
-            else if (from == myLong.rookFrom) lost = rights & myLong.right;
+            if (from == myShort.rookFrom)
+                lost = rights & myShort.right;
+            else if (from == myLong.rookFrom)
+                lost = rights & myLong.right;
         }
         if (c == PIECE_ROOK) {
-            if (to == theirShort.rookFrom) lost |= rights & theirShort.right;
-            else if (to == theirLong.rookFrom) lost |= rights & theirLong.right;
+            if (to == theirShort.rookFrom)
+                lost |= rights & theirShort.right;
+            else if (to == theirLong.rookFrom)
+                lost |= rights & theirLong.right;
         }
         if (lost) {
             if (lost & CASTLE_WHITE_SHORT) key ^= WKCastlehash;

@@ -39,27 +39,27 @@ inline void AddMoves(int from, BitBoard dest) {
 // order of kinds.
 void PieceMoves(int s, BitBoard mask) {
     const BitBoard* p = board.byPiece[s];
-    for (BitBoard b = p[PIECE_KNIGHT]; b; ) {
+    for (BitBoard b = p[PIECE_KNIGHT]; b;) {
         int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
         AddMoves(sq, MoveArray[PIECE_KNIGHT][sq] & mask);
     }
-    for (BitBoard b = p[PIECE_KING]; b; ) {
+    for (BitBoard b = p[PIECE_KING]; b;) {
         int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
         AddMoves(sq, MoveArray[PIECE_KING][sq] & mask);
     }
-    for (BitBoard b = p[PIECE_BISHOP]; b; ) {
+    for (BitBoard b = p[PIECE_BISHOP]; b;) {
         int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
         AddMoves(sq, BishopAttacks(sq) & mask);
     }
-    for (BitBoard b = p[PIECE_ROOK]; b; ) {
+    for (BitBoard b = p[PIECE_ROOK]; b;) {
         int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
         AddMoves(sq, RookAttacks(sq) & mask);
     }
-    for (BitBoard b = p[PIECE_QUEEN]; b; ) {
+    for (BitBoard b = p[PIECE_QUEEN]; b;) {
         int sq = FirstSquare(b);
         b &= NotBitPosArray[sq];
         AddMoves(sq, QueenAttacks(sq) & mask);
@@ -139,8 +139,8 @@ void CastlingMoves(int s) {
     for (bool longSide : {false, true}) {
         const Castling& c = CastlingOf(s, longSide);
         if ((rights & c.right) && (rooks & BitPosArray[c.rookFrom]) && Empty(c.between[0]) &&
-            Empty(c.between[1]) && Empty(c.between[2]) && !SqAtakd(c.kingFrom, x) && !SqAtakd(c.passage, x) &&
-            !SqAtakd(c.kingTo, x))
+            Empty(c.between[1]) && Empty(c.between[2]) && !SqAtakd(c.kingFrom, x) &&
+            !SqAtakd(c.passage, x) && !SqAtakd(c.kingTo, x))
             Add(c.move);
     }
 }
@@ -149,7 +149,9 @@ inline void Begin(int ply) { node = TreePtr[ply + 1]; }
 
 // GenCnt is a statistic that a long analysis or a deep perft drives past
 // the int range: it wraps around rather than overflow.
-inline void CountGenerated(int n) { GenCnt = static_cast<int>(static_cast<unsigned>(GenCnt) + static_cast<unsigned>(n)); }
+inline void CountGenerated(int n) {
+    GenCnt = static_cast<int>(static_cast<unsigned>(GenCnt) + static_cast<unsigned>(n));
+}
 
 inline void End(int ply) {
     CountGenerated(static_cast<int>(node - TreePtr[ply + 1]));
@@ -212,7 +214,7 @@ void GenCheckEscapes(int ply) {
         int c = FirstSquare(checkers);
 
         // Capture the checker.
-        for (BitBoard a = AttackTo(c, s) & ~own[PIECE_KING]; a; ) {
+        for (BitBoard a = AttackTo(c, s) & ~own[PIECE_KING]; a;) {
             int sq = FirstSquare(a);
             a &= NotBitPosArray[sq];
             if (PinnedOnKing(sq, s)) continue;
@@ -222,7 +224,7 @@ void GenCheckEscapes(int ply) {
         // The checker is the pawn that has just advanced two squares.
         int ep = board.epSquare;
         if (ep >= 0 && c == (s == SIDE_WHITE ? ep - 8 : ep + 8)) {
-            for (BitBoard a = own[PIECE_PAWN] & MoveArray[ptype[x]][ep]; a; ) {
+            for (BitBoard a = own[PIECE_PAWN] & MoveArray[ptype[x]][ep]; a;) {
                 int sq = FirstSquare(a);
                 a &= NotBitPosArray[sq];
                 if (!PinnedOnKing(sq, s)) Add((sq << 6) | ep | MOVE_EN_PASSANT);
@@ -231,7 +233,7 @@ void GenCheckEscapes(int ply) {
 
         // Step in between a sliding checker and the king.
         if (slider[cboard[c]]) {
-            for (BitBoard between = FromToRay[k][c] & NotBitPosArray[c]; between; ) {
+            for (BitBoard between = FromToRay[k][c] & NotBitPosArray[c]; between;) {
                 int b = FirstSquare(between);
                 between &= NotBitPosArray[b];
                 BitBoard blockers = AttackTo(b, s) & ~own[PIECE_PAWN] & ~own[PIECE_KING];
@@ -255,7 +257,7 @@ void GenCheckEscapes(int ply) {
 
     // King moves, off every line a sliding checker sees through the king.
     BitBoard dest = MoveArray[PIECE_KING][k] & ~board.bySide[s];
-    for (BitBoard ch = checkers; ch; ) {
+    for (BitBoard ch = checkers; ch;) {
         int c = FirstSquare(ch);
         ch &= NotBitPosArray[c];
         if (slider[cboard[c]]) dest &= ~Ray[c][directions[c][k]];
@@ -298,7 +300,7 @@ void FilterIllegalMoves(int ply) {
     BitBoard shields = 0;
     BitBoard snipers = ((o[PIECE_BISHOP] | o[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][k]) |
                        ((o[PIECE_ROOK] | o[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][k]);
-    for (snipers &= ~checkers; snipers; ) {
+    for (snipers &= ~checkers; snipers;) {
         int c = FirstSquare(snipers);
         snipers &= NotBitPosArray[c];
         BitBoard between = board.occupied & FromToRay[k][c] & NotBitPosArray[c];
@@ -336,7 +338,8 @@ void FilterIllegalMoves(int ply) {
         } else {
             BitBoard tb = BitPosArray[to];
             legal = (target & tb) != 0;
-            if (legal && (shields & BitPosArray[from])) legal = (Ray[k][directions[k][from]] & tb) != 0;
+            if (legal && (shields & BitPosArray[from]))
+                legal = (Ray[k][directions[k][from]] & tb) != 0;
         }
         if (legal) {
             p->move |= cboard[to] << 15;

@@ -102,10 +102,11 @@ int EvalHung(int s) {
     const BitBoard* p = board.byPiece[s];
     const BitBoard* a = Ataks[x];
     BitBoard A = a[0], D = Ataks[s][0];
-    BitBoard hung = ((p[PIECE_KNIGHT] | p[PIECE_BISHOP]) & a[PIECE_PAWN]) |
-                    (p[PIECE_ROOK] & (a[PIECE_PAWN] | a[PIECE_KNIGHT] | a[PIECE_BISHOP])) |
-                    (p[PIECE_QUEEN] & (a[PIECE_PAWN] | a[PIECE_KNIGHT] | a[PIECE_BISHOP] | a[PIECE_ROOK])) |
-                    ((p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN]) & A & ~D);
+    BitBoard hung =
+        ((p[PIECE_KNIGHT] | p[PIECE_BISHOP]) & a[PIECE_PAWN]) |
+        (p[PIECE_ROOK] & (a[PIECE_PAWN] | a[PIECE_KNIGHT] | a[PIECE_BISHOP])) |
+        (p[PIECE_QUEEN] & (a[PIECE_PAWN] | a[PIECE_KNIGHT] | a[PIECE_BISHOP] | a[PIECE_ROOK])) |
+        ((p[PIECE_KNIGHT] | p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN]) & A & ~D);
     hunged[s] = PopCount(hung);
     if (p[PIECE_KING] & A) hunged[s]++;
     return hunged[s];

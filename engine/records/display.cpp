@@ -14,7 +14,8 @@ void PrintBoard(FILE* out) {
     if (board.castleRights & CASTLE_WHITE_LONG) std::fputc('Q', out);
     if (board.castleRights & CASTLE_BLACK_SHORT) std::fputc('k', out);
     if (board.castleRights & CASTLE_BLACK_LONG) std::fputc('q', out);
-    if (board.epSquare >= 0 && board.epSquare < 64) std::fprintf(out, "  %s", algbr[board.epSquare]);
+    if (board.epSquare >= 0 && board.epSquare < 64)
+        std::fprintf(out, "  %s", algbr[board.epSquare]);
     for (int rank = 7; rank >= 0; --rank) {
         std::fputc('\n', out);
         for (int file = 0; file < 8; ++file) {
@@ -22,7 +23,8 @@ void PrintBoard(FILE* out) {
             int piece = cboard[sq];
             char c = '.';
             if (piece != PIECE_EMPTY)
-                c = (board.bySide[SIDE_WHITE] & BitPosArray[sq]) ? notation[piece] : lnotation[piece];
+                c = (board.bySide[SIDE_WHITE] & BitPosArray[sq]) ? notation[piece]
+                                                                 : lnotation[piece];
             std::fputc(c, out);
             std::fputc(' ', out);
         }
@@ -60,7 +62,8 @@ void ShowGame() {
         number = 2;
     }
     for (; i < played; i += 2, ++number)
-        std::printf("%3d.  %-7s %-7s\n", number, Game[i].san, i + 1 < played ? Game[i + 1].san : "");
+        std::printf("%3d.  %-7s %-7s\n", number, Game[i].san,
+                    i + 1 < played ? Game[i + 1].san : "");
     std::printf("\n");
 }
 

@@ -32,7 +32,7 @@ constexpr int EPD_NAME_MAX = 255;
 
 FILE* epdfile;
 char epdname[EPD_NAME_MAX + 1];  // the open file's name, for the refusal reports
-const char* refusal = "";         // why the last ParseEPD refused its text
+const char* refusal = "";        // why the last ParseEPD refused its text
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsEnd(char c) { return c == '\0' || c == '\n' || c == '\r'; }
@@ -187,7 +187,8 @@ void PutOnBoard(const Setup& s) {
         }
         board.material[side] = static_cast<std::int16_t>(material);
         board.pieceMaterial[side] = static_cast<std::int16_t>(material - 100 * pawns);
-        board.kingSquare[side] = static_cast<std::int16_t>(FirstSquare(s.byPiece[side][PIECE_KING]));
+        board.kingSquare[side] =
+            static_cast<std::int16_t>(FirstSquare(s.byPiece[side][PIECE_KING]));
     }
     UpdateFriends();
     UpdateCBoard();
@@ -258,8 +259,10 @@ Record ReadRecord(bool report) {
     switch (got) {
         case Line::Abandoned:
             EPDRefused++;
-            std::printf("EPD record %d of %s refused: more than 1 MB without a line feed, rest of file skipped\n",
-                        EPDRecord, epdname);
+            std::printf(
+                "EPD record %d of %s refused: more than 1 MB without a line feed, rest of file "
+                "skipped\n",
+                EPDRecord, epdname);
             return Record::End;
         case Line::TooLong: why = "longer than 255 bytes"; break;
         case Line::HasNul: why = "a NUL byte in the line"; break;
@@ -386,8 +389,10 @@ int SaveEPD(const char* text) {
     for (std::size_t done = 0, size = std::strlen(line); ok && done < size;) {
         ssize_t w = write(fd, line + done, size - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) ok = false;
-        else done += static_cast<std::size_t>(w);
+        if (w <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(w);
     }
     if (!ok && !created && S_ISREG(st.st_mode)) (void)!ftruncate(fd, old_length);
     const bool closed = close(fd) == 0;
@@ -458,7 +463,8 @@ int LoadEPD(const char* text) {
             if (i < last) continue;
             // The record asked for was refused (and said why): the board is
             // as it was before the load.
-            if (r == Record::Blank) std::printf("EPD record %d of %s refused: empty line\n", EPDRecord, epdname);
+            if (r == Record::Blank)
+                std::printf("EPD record %d of %s refused: empty line\n", EPDRecord, epdname);
             RestoreBoardSnapshot(before);
             return 1;
         }
@@ -475,7 +481,8 @@ const char* BoardFault() {
 
     int stm = board.sideToMove;
     int x = stm ^ 1;
-    if (SqAtakd(FirstSquare(board.byPiece[x][PIECE_KING]), stm)) return "the side to move can take the king";
+    if (SqAtakd(FirstSquare(board.byPiece[x][PIECE_KING]), stm))
+        return "the side to move can take the king";
 
     if (board.epSquare >= 0) {
         // The pawn that just advanced two squares stands beyond the target.
@@ -483,7 +490,8 @@ const char* BoardFault() {
         int needed_rank = x == SIDE_WHITE ? 2 : 5;
         if (ep > 63 || (ep >> 3) != needed_rank) return "an en-passant square on the wrong rank";
         int pawn = x == SIDE_WHITE ? ep + 8 : ep - 8;
-        if (!(board.byPiece[x][PIECE_PAWN] & BitPosArray[pawn])) return "an en-passant square without the pawn beyond it";
+        if (!(board.byPiece[x][PIECE_PAWN] & BitPosArray[pawn]))
+            return "an en-passant square without the pawn beyond it";
     }
 
     for (const Castling& c : CASTLINGS) {

@@ -70,11 +70,16 @@ bool CastlingAllowed(int side, int to) {
 int piece_id(int c) {
     switch (c) {
         case 'B': return PIECE_BISHOP;
-        case 'K': case 'k': return PIECE_KING;
-        case 'N': case 'n': return PIECE_KNIGHT;
-        case 'P': case 'p': return PIECE_PAWN;
-        case 'Q': case 'q': return PIECE_QUEEN;
-        case 'R': case 'r': return PIECE_ROOK;
+        case 'K':
+        case 'k': return PIECE_KING;
+        case 'N':
+        case 'n': return PIECE_KNIGHT;
+        case 'P':
+        case 'p': return PIECE_PAWN;
+        case 'Q':
+        case 'q': return PIECE_QUEEN;
+        case 'R':
+        case 'r': return PIECE_ROOK;
         default: return 0;
     }
 }
@@ -95,7 +100,8 @@ const char* ExtraAlgbrMove(int m) {
     int n = std::snprintf(text, sizeof text, "%s%s", algbr[FROMSQ(m)], algbr[TOSQ(m)]);
     if (CAPTUREPIECE(m))
         n += std::snprintf(text + n, sizeof text - n, " x%c", notation[CAPTUREPIECE(m)]);
-    if (PROMOTEPIECE(m)) std::snprintf(text + n, sizeof text - n, " ^%c", notation[PROMOTEPIECE(m)]);
+    if (PROMOTEPIECE(m))
+        std::snprintf(text + n, sizeof text - n, " ^%c", notation[PROMOTEPIECE(m)]);
     return text;
 }
 
@@ -132,12 +138,14 @@ int IsLegalMove(int m) {
     switch (piece) {
         case PIECE_PAWN: {
             BitBoard targets = board.bySide[side ^ 1];
-            if ((m & MOVE_EN_PASSANT) && board.epSquare >= 0) targets |= BitPosArray[board.epSquare];
+            if ((m & MOVE_EN_PASSANT) && board.epSquare >= 0)
+                targets |= BitPosArray[board.epSquare];
             if (Holds(targets, to) && Holds(MoveArray[ptype[side]][from], to)) break;
             int step = side == SIDE_WHITE ? to - from : from - to;
             int homeRank = side == SIDE_WHITE ? 1 : 6;
             if (step == 8 && !Holds(board.occupied, to)) break;
-            if (step == 16 && RANK(from) == homeRank && !(board.occupied & FromToRay[from][to])) break;
+            if (step == 16 && RANK(from) == homeRank && !(board.occupied & FromToRay[from][to]))
+                break;
             return 0;
         }
         case PIECE_KING:
@@ -145,7 +153,8 @@ int IsLegalMove(int m) {
             // a king step: MakeMove moves the rook by the flag alone, so a
             // mismatch would corrupt the board.
             if (m & MOVE_CASTLE) {
-                if (from != CastlingOf(side, false).kingFrom || !CastlingAllowed(side, to)) return 0;
+                if (from != CastlingOf(side, false).kingFrom || !CastlingAllowed(side, to))
+                    return 0;
             } else if (!Holds(MoveArray[PIECE_KING][from], to)) {
                 return 0;
             }
@@ -228,7 +237,8 @@ TreeLeaf* ValidateMove(const char* text) {
     size_t n = 0;
     for (const char* p = text; *p; ++p) {
         char c = *p;
-        if (c == 'x' || c == '+' || c == '=' || std::isspace(static_cast<unsigned char>(c))) continue;
+        if (c == 'x' || c == '+' || c == '=' || std::isspace(static_cast<unsigned char>(c)))
+            continue;
         // Longer than any line the engine reads: no move, rather than a cut one.
         if (n + 1 >= sizeof s) return nullptr;
         s[n++] = c;
@@ -245,7 +255,9 @@ TreeLeaf* ValidateMove(const char* text) {
     // 1, 2: castling.
     for (bool longSide : {false, true}) {
         const char* const* spellings = longSide ? LONG_CASTLE_TEXTS : SHORT_CASTLE_TEXTS;
-        if (std::strcmp(s, spellings[0]) && std::strcmp(s, spellings[1]) && std::strcmp(s, spellings[2])) continue;
+        if (std::strcmp(s, spellings[0]) && std::strcmp(s, spellings[1]) &&
+            std::strcmp(s, spellings[2]))
+            continue;
         const Castling& c = CastlingOf(side, longSide);
         return IsInMoveList(1, c.kingFrom, c.kingTo, ' ');
     }

@@ -38,7 +38,7 @@ int IsLegalMove(int m);
 void SANMove(int m, int ply);
 
 // Parses a move in any accepted form (e2e4, e7e8q, Nbd2, N1d2, Qh4e1 with
-// the full origin square, exd5, ed, e8=Q+, O-O-O, NxB, ...) against the legal moves of the side to move, which it
-// generates into the ply-1 list. Returns that leaf, or null when the text
-// names no legal move or is ambiguous (ambiguity is reported on stdout).
+// the full origin square, exd5, ed, e8=Q+, O-O-O, NxB, ...) against the legal moves of the side to
+// move, which it generates into the ply-1 list. Returns that leaf, or null when the text names no
+// legal move or is ambiguous (ambiguity is reported on stdout).
 TreeLeaf* ValidateMove(const char* text);

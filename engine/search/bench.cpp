@@ -92,8 +92,9 @@ std::uint64_t Bench(int depth, std::FILE* out) {
         Iterate();
         std::uint64_t nodes = static_cast<std::uint64_t>(NodeCnt + QuiesCnt);
         total += nodes;
-        if (out) std::fprintf(out, "Position %2d/%d: %llu nodes\n", i + 1, BenchPositionCount,
-                              static_cast<unsigned long long>(nodes));
+        if (out)
+            std::fprintf(out, "Position %2d/%d: %llu nodes\n", i + 1, BenchPositionCount,
+                         static_cast<unsigned long long>(nodes));
     }
     double seconds = Now() - start;
     if (out) {

@@ -33,7 +33,8 @@ int FromTable(int score, int ply) {
 }
 
 HashSlot* Bucket(int side) {
-    return HashTab[side] + (static_cast<std::uint32_t>(HashKey) & static_cast<std::uint32_t>(TTHashMask) & ~1u);
+    return HashTab[side] +
+           (static_cast<std::uint32_t>(HashKey) & static_cast<std::uint32_t>(TTHashMask) & ~1u);
 }
 
 void FreeTranspositionTables() {
@@ -91,7 +92,8 @@ void InitHashTable() {
 
 void TTClear() {
     for (int side = 0; side < 2; side++)
-        if (HashTab[side]) std::memset(HashTab[side], 0, static_cast<std::size_t>(HashSize) * sizeof(HashSlot));
+        if (HashTab[side])
+            std::memset(HashTab[side], 0, static_cast<std::size_t>(HashSize) * sizeof(HashSlot));
 }
 
 void PTClear() {

@@ -68,7 +68,8 @@ constexpr int HashEntriesWithin(std::size_t bytes) {
     while (2 * static_cast<std::size_t>(entries) * 2 * sizeof(HashSlot) <= bytes) entries *= 2;
     return entries;
 }
-constexpr int HASH_MAX_ENTRIES = HashEntriesWithin(HASH_MAX_BYTES);  // 8388608 (320 MB); console 262144 (10 MB)
+constexpr int HASH_MAX_ENTRIES =
+    HashEntriesWithin(HASH_MAX_BYTES);  // 8388608 (320 MB); console 262144 (10 MB)
 static_assert(HashEntriesWithin(HASH_MAX_BYTES_DESKTOP) == 8388608);
 static_assert(HashEntriesWithin(HASH_MAX_BYTES_CONSOLE) == 262144);
 

@@ -55,8 +55,7 @@ void PrintStatistics() {
                  board.pieceMaterial[SIDE_BLACK], board.material[SIDE_WHITE],
                  board.material[SIDE_BLACK]);
     std::fprintf(ofp, "Lazy=[%d/%d] ", lazyscore[SIDE_WHITE], lazyscore[SIDE_BLACK]);
-    std::fprintf(ofp, "MaxPosnScore=[%d/%d]\n", maxposnscore[SIDE_WHITE],
-                 maxposnscore[SIDE_BLACK]);
+    std::fprintf(ofp, "MaxPosnScore=[%d/%d]\n", maxposnscore[SIDE_WHITE], maxposnscore[SIDE_BLACK]);
     auto percent = [](int part, int whole) {
         return static_cast<long>(static_cast<unsigned>(part) * 100u /
                                  (static_cast<unsigned>(whole) + 1u));
@@ -133,7 +132,8 @@ void Iterate() {
 
     const bool timed = (flags & FLAG_TIME_CONTROL) != 0;
     if (timed) {
-        SearchTime = BudgetSearchTime(TimeLimit[s], MoveLimit[s], suddendeath, nmovesfrombook, TCinc);
+        SearchTime =
+            BudgetSearchTime(TimeLimit[s], MoveLimit[s], suddendeath, nmovesfrombook, TCinc);
         ShowTime();
     } else if (!(SearchTime >= MIN_SEARCH_TIME)) {
         SearchTime = MIN_SEARCH_TIME;
@@ -178,8 +178,9 @@ void Iterate() {
     // With a fixed time per move ("st") that time is the clock: the search
     // may not run on past it.
     if (!timed && TCinc > 0 && maxtime > TimeCap(static_cast<float>(TCinc)))
-        maxtime = SearchTime > TimeCap(static_cast<float>(TCinc)) ? SearchTime
-                                                                 : TimeCap(static_cast<float>(TCinc));
+        maxtime = SearchTime > TimeCap(static_cast<float>(TCinc))
+                      ? SearchTime
+                      : TimeCap(static_cast<float>(TCinc));
 
     if (ofp != stdout) {
         std::fprintf(ofp, "Entered Iterate() for %s.\n", "analyzing");
@@ -190,7 +191,8 @@ void Iterate() {
                          maxtime, TimeLimit[s], MoveLimit[s]);
         else
             std::fprintf(ofp, "Depth = %d\n", SearchDepth);
-        if (flags & FLAG_POST) std::fprintf(ofp, "Ply   Time     Eval      Nodes   Principal-Variation\n");
+        if (flags & FLAG_POST)
+            std::fprintf(ofp, "Ply   Time     Eval      Nodes   Principal-Variation\n");
     }
 
     while (!(flags & FLAG_TIME_UP)) {
@@ -219,7 +221,8 @@ void Iterate() {
         }
         ShowLine(RootPV, score, '.');
         lastrootscore = score;
-        if (SearchDepth <= 0 && timed && ElapsedTime >= 2.0 / 3.0 * SearchTime) SetFlags(FLAG_TIME_UP);
+        if (SearchDepth <= 0 && timed && ElapsedTime >= 2.0 / 3.0 * SearchTime)
+            SetFlags(FLAG_TIME_UP);
         if ((score < 0 ? -score : score) + Idepth >= 32768) SetFlags(FLAG_TIME_UP);
         if (Idepth == SearchDepth || Idepth >= MAX_ITERATION_DEPTH) break;
         if (KeyPressedHook && KeyPressedHook()) SetFlags(FLAG_TIME_UP);

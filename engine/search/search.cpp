@@ -241,20 +241,14 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
         if (r != TT_EMPTY) {
             Hashmv[ply] = ReducedMove(move);
             switch (r) {
-                case TT_EXACT:
-                    return score;
-                case TT_LOWER:
-                    alpha = score;
-                    break;
+                case TT_EXACT: return score;
+                case TT_LOWER: alpha = score; break;
                 case TT_UPPER:
                     if (score < beta) beta = score;
                     nullAllowed = false;
                     break;
-                case TT_QUIESCE:
-                    Hashmv[ply] = 0;
-                    break;
-                default:
-                    break;
+                case TT_QUIESCE: Hashmv[ply] = 0; break;
+                default: break;
             }
             if (alpha >= beta) return score;
         }

@@ -25,10 +25,10 @@ constexpr int NO_ROOT_SCORE = -32768;
 // need room for the node's own list and the one after it.
 constexpr int MAX_SEARCH_PLY = MAXPLYDEPTH - 3;
 
-extern int Idepth;          // depth of the current iteration
-extern int rootscore;       // best root score of the iteration, or NO_ROOT_SCORE
-extern int ply1score;       // score of the root move searched last
-extern int lastrootscore;   // the previous iteration's result
+extern int Idepth;                 // depth of the current iteration
+extern int rootscore;              // best root score of the iteration, or NO_ROOT_SCORE
+extern int ply1score;              // score of the root move searched last
+extern int lastrootscore;          // the previous iteration's result
 extern std::int16_t RootMaterial;  // material[root side] - material[other] at the root
 extern std::int16_t InChk[MAXPLYDEPTH];
 extern std::int16_t KingThrt[2][MAXPLYDEPTH];

@@ -170,8 +170,7 @@ int PhasePick(TreeLeaf** leaf, int ply) {
                 }
             }
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

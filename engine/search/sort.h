@@ -15,14 +15,14 @@ inline int ReducedMove(int m) { return m & MOVE_IDENTITY_MASK; }
 constexpr int SCORE_LAST = -32767;
 
 // Stages of PhasePick (pickphase codes).
-constexpr int PICK_HASH = 1;            // try the hash move
-constexpr int PICK_GEN_CAPTURES = 2;    // generate and score captures
-constexpr int PICK_CAPTURES = 3;        // hand out captures
-constexpr int PICK_KILLER1 = 4;         // try killer1
-constexpr int PICK_KILLER2 = 5;         // try killer2
-constexpr int PICK_GEN_QUIET = 6;       // generate and score quiet moves
-constexpr int PICK_DONE = 7;            // the list is exhausted
-constexpr int PICK_QUIET = 8;           // hand out quiet moves
+constexpr int PICK_HASH = 1;          // try the hash move
+constexpr int PICK_GEN_CAPTURES = 2;  // generate and score captures
+constexpr int PICK_CAPTURES = 3;      // hand out captures
+constexpr int PICK_KILLER1 = 4;       // try killer1
+constexpr int PICK_KILLER2 = 5;       // try killer2
+constexpr int PICK_GEN_QUIET = 6;     // generate and score quiet moves
+constexpr int PICK_DONE = 7;          // the list is exhausted
+constexpr int PICK_QUIET = 8;         // hand out quiet moves
 
 // Per ply, reduced: the transposition table's suggestion and two killers.
 extern int Hashmv[MAXPLYDEPTH];

@@ -78,13 +78,13 @@ void ShowLine(int move, int score, char marker) {
         else
             xboard_printf("%d%c %d %d %ld\t", Idepth, marker, shown, secs, nodes);
         if (ofp != stdout) {
-            const char* form = mates ? "%2d%c%7.2f  Mat%02d%10ld\t"
+            const char* form = mates   ? "%2d%c%7.2f  Mat%02d%10ld\t"
                                : mated ? "%2d%c%7.2f -Mat%02d%10ld\t"
                                        : "%2d%c%7.2f%7d%10ld\t";
             std::fprintf(ofp, form, Idepth, marker, ElapsedTime, shown, nodes);
         }
     } else {
-        const char* form = mates ? "\r%2d%c%7.2f  Mat%02d%10ld\t"
+        const char* form = mates   ? "\r%2d%c%7.2f  Mat%02d%10ld\t"
                            : mated ? "\r%2d%c%7.2f -Mat%02d%10ld\t"
                                    : "\r%2d%c%7.2f%7d%10ld\t";
         std::snprintf(head, sizeof head, form, Idepth, marker, ElapsedTime, shown, nodes);

@@ -8,7 +8,7 @@
 namespace {
 
 class Hash : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartFresh(); }
 };
 

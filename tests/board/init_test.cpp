@@ -12,7 +12,7 @@
 namespace {
 
 class Init : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartFresh(); }
 };
 
@@ -43,8 +43,9 @@ State Take() {
     s.flags = flags;
     s.tp0 = TreePtr[0];
     s.tp1 = TreePtr[1];
-    BitBoard masks[12] = {stonewall[0], stonewall[1], rings[0], rings[1], rings[2], rings[3],
-                          boxes[0], boxes[1], boardhalf[0], boardhalf[1], boardside[0], boardside[1]};
+    BitBoard masks[12] = {stonewall[0], stonewall[1], rings[0],     rings[1],
+                          rings[2],     rings[3],     boxes[0],     boxes[1],
+                          boardhalf[0], boardhalf[1], boardside[0], boardside[1]};
     std::memcpy(s.masks, masks, sizeof masks);
     return s;
 }
@@ -152,11 +153,9 @@ TEST_F(Init, MvboardCountsMenOffTheirStartKind) {
         const char* square;
         int moved;
     } cases[] = {
-        {"4k3/8/8/8/8/2N5/8/4K3 w - -", "c3", 1},
-        {"4k3/8/8/8/8/2N5/8/4K3 w - -", "b1", 0},
-        {"4k3/8/8/8/8/8/8/r3K3 w - -", "a1", 0},   // colour is not compared
-        {"4k3/8/8/8/8/8/8/1n2K3 w - -", "b1", 0},
-        {"4k3/8/8/8/8/8/8/q3K3 w - -", "a1", 1},
+        {"4k3/8/8/8/8/2N5/8/4K3 w - -", "c3", 1}, {"4k3/8/8/8/8/2N5/8/4K3 w - -", "b1", 0},
+        {"4k3/8/8/8/8/8/8/r3K3 w - -", "a1", 0},  // colour is not compared
+        {"4k3/8/8/8/8/8/8/1n2K3 w - -", "b1", 0}, {"4k3/8/8/8/8/8/8/q3K3 w - -", "a1", 1},
         {"4k3/8/8/8/8/8/8/4K3 w - -", "e1", 0},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,7 @@
 namespace {
 
 class Tables : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartFresh(); }
 };
 
@@ -47,7 +47,8 @@ TEST_F(Tables, FirstSquareAndPopCountAgreeWithByteTables) {
             BitBoard b = static_cast<BitBoard>(x) << shift;
             ASSERT_EQ(FirstSquare(b), lzArray[x] + 16 * quarter) << quarter << " " << x;
             ASSERT_EQ(PopCount(b), BitCount[x]) << quarter << " " << x;
-            ASSERT_EQ(PopCountPortable(b | (b >> 7)), PopCount(b | (b >> 7))) << quarter << " " << x;
+            ASSERT_EQ(PopCountPortable(b | (b >> 7)), PopCount(b | (b >> 7)))
+                << quarter << " " << x;
         }
     }
     EXPECT_EQ(PopCount(0), 0);
@@ -96,10 +97,12 @@ TEST_F(Tables, KnownExamples) {
     EXPECT_EQ(SquarePawnMask[SIDE_BLACK][Sq("a7")], SquarePawnMask[SIDE_BLACK][Sq("a6")]);
     EXPECT_EQ(SquarePawnMask[SIDE_WHITE][Sq("h8")], Squares({"h8"}));
     EXPECT_EQ(SquarePawnMask[SIDE_WHITE][Sq("d6")],
-              Squares({"b6", "c6", "d6", "e6", "f6", "b7", "c7", "d7", "e7", "f7", "b8", "c8", "d8", "e8", "f8"}));
+              Squares({"b6", "c6", "d6", "e6", "f6", "b7", "c7", "d7", "e7", "f7", "b8", "c8", "d8",
+                       "e8", "f8"}));
 
     EXPECT_EQ(PassedPawnMask[SIDE_WHITE][Sq("a7")], Squares({"a8", "b8"}));
-    EXPECT_EQ(PassedPawnMask[SIDE_BLACK][Sq("a7")], (FileBit[0] | FileBit[1]) & ~(RankBit[6] | RankBit[7]));
+    EXPECT_EQ(PassedPawnMask[SIDE_BLACK][Sq("a7")],
+              (FileBit[0] | FileBit[1]) & ~(RankBit[6] | RankBit[7]));
     EXPECT_EQ(IsolaniMask[0], FileBit[1]);
     EXPECT_EQ(IsolaniMask[4], FileBit[3] | FileBit[5]);
 
@@ -140,7 +143,8 @@ TEST_F(Tables, RotatedLookupsMatchWalkedAttacks) {
         if (n & 1) occ |= rng();
         BitBoard o90 = Rotate(occ, r90), o45 = Rotate(occ, r45), o315 = Rotate(occ, r315);
         for (int sq = 0; sq < 64; sq++) {
-            BitBoard rook = Rook00Atak[sq][(occ >> Shift00[sq]) & 255] | Rook90Atak[sq][(o90 >> Shift90[sq]) & 255];
+            BitBoard rook = Rook00Atak[sq][(occ >> Shift00[sq]) & 255] |
+                            Rook90Atak[sq][(o90 >> Shift90[sq]) & 255];
             BitBoard bishop = Bishop45Atak[sq][(o45 >> Shift45[sq]) & Mask45[sq]] |
                               Bishop315Atak[sq][(o315 >> Shift315[sq]) & Mask315[sq]];
             ASSERT_EQ(rook, Walk(sq, occ, rook_steps, 4)) << "rook " << sq << " occ " << occ;

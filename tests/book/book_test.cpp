@@ -42,9 +42,9 @@ struct Record {
 
 std::string Bytes(const std::vector<Record>& recs, long long count = -1) {
     std::string s = "\x42\x23\x08\x15\x03";
-    const unsigned n = count < 0 ? static_cast<unsigned>(recs.size()) : static_cast<unsigned>(count);
-    for (int shift = 24; shift >= 0; shift -= 8)
-        s += static_cast<char>((n >> shift) & 0xff);
+    const unsigned n =
+        count < 0 ? static_cast<unsigned>(recs.size()) : static_cast<unsigned>(count);
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((n >> shift) & 0xff);
     for (const Record& r : recs) {
         for (int v : {r.c.wins, r.c.losses, r.c.draws}) {
             s += static_cast<char>((v >> 8) & 0xff);
@@ -73,8 +73,7 @@ std::map<HashType, Counts> ParseBook(const std::string& s, unsigned* count) {
     *count = (byte(5) << 24) | (byte(6) << 16) | (byte(7) << 8) | byte(8);
     for (size_t p = 9; p + 14 <= s.size(); p += 14) {
         HashType key = 0;
-        for (int i = 0; i < 8; ++i)
-            key = (key << 8) | byte(p + 6 + i);
+        for (int i = 0; i < 8; ++i) key = (key << 8) | byte(p + 6 + i);
         out[key] = {(byte(p) << 8) | byte(p + 1), (byte(p + 2) << 8) | byte(p + 3),
                     (byte(p + 4) << 8) | byte(p + 5)};
     }
@@ -98,8 +97,7 @@ void NewGame() {
 // the starting position).
 HashType KeyAfter(std::initializer_list<const char*> moves) {
     NewGame();
-    for (const char* m : moves)
-        Play(m);
+    for (const char* m : moves) Play(m);
     const HashType key = HashKey;
     NewGame();
     return key;
@@ -122,8 +120,7 @@ int Printing(int (*op)(), std::string* out = nullptr) {
     const int rc = op();
     std::fflush(stdout);
     const std::string text = testing::internal::GetCapturedStdout();
-    if (out)
-        *out = text;
+    if (out) *out = text;
     return rc;
 }
 
@@ -133,7 +130,7 @@ int MoveOf(const char* from, const char* to) {
 }
 
 class Book : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
 
     void SetUp() override {
@@ -167,8 +164,7 @@ protected:
         std::fflush(ofp);
         std::rewind(ofp);
         std::string s;
-        for (int c; (c = std::fgetc(ofp)) != EOF;)
-            s += static_cast<char>(c);
+        for (int c; (c = std::fgetc(ofp)) != EOF;) s += static_cast<char>(c);
         std::fclose(ofp);
         ofp = std::tmpfile();
         return s;
@@ -213,12 +209,12 @@ TEST_F(Book, BuildsWritesAndReadsBack) {
     const auto recs = ParseBook(bytes, &count);
     EXPECT_EQ(count, 6u);
     const std::map<HashType, Counts> expected = {
-        {KeyAfter({"e4"}), {1, 1, 0}},           // white won one, lost one
-        {KeyAfter({"e4", "e5"}), {0, 1, 0}},     // black lost
+        {KeyAfter({"e4"}), {1, 1, 0}},        // white won one, lost one
+        {KeyAfter({"e4", "e5"}), {0, 1, 0}},  // black lost
         {KeyAfter({"e4", "e5", "Nf3"}), {1, 0, 0}},
         {KeyAfter({"d4"}), {0, 0, 1}},
         {KeyAfter({"d4", "d5"}), {0, 0, 1}},
-        {KeyAfter({"e4", "c5"}), {1, 0, 0}},     // black won
+        {KeyAfter({"e4", "c5"}), {1, 0, 0}},  // black won
     };
     EXPECT_EQ(recs, expected);
 
@@ -361,8 +357,8 @@ TEST_F(Book, ConsoleModeTalksAboutLoadingAndRandomPicks) {
                   std::to_string(bookhashcollisions) +
                   " hash collisions... "
                   " Opening database: 4 book positions.\n"
-              " In this position, there is one book move:\n"
-              " e5( 0/0/0/0)  \n \n");
+                  " In this position, there is one book move:\n"
+                  " e5( 0/0/0/0)  \n \n");
     EXPECT_EQ(RootPV, MoveOf("e7", "e5"));
 
     NewGame();
@@ -374,9 +370,9 @@ TEST_F(Book, ConsoleModeTalksAboutLoadingAndRandomPicks) {
     std::fflush(stdout);
     const char* picks[] = {"b1c3", "d2d4", "e2e4"};
     const char* percents[] = {"B p=88\n", "B p=91\n", "B p=100\n"};
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              std::string("\n(Random picked move #") + std::to_string(k) + " " + picks[k] +
-                  " from above list)\n" + percents[k]);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("\n(Random picked move #") +
+                                                          std::to_string(k) + " " + picks[k] +
+                                                          " from above list)\n" + percents[k]);
 }
 
 TEST_F(Book, PositionWithoutBookMove) {
@@ -418,15 +414,16 @@ TEST_F(Book, BrokenBookFiles) {
     struct Case {
         const char* what;
         std::string bytes;
-        int result;      // of BookQuery(1) from the starting position
-        int positions;   // bookcnt after loading
+        int result;     // of BookQuery(1) from the starting position
+        int positions;  // bookcnt after loading
     };
     const std::string good = Bytes({{e4, {3, 0, 0}}, {KeyAfter({"d4"}), {1, 0, 0}}});
     const Case cases[] = {
         {"truncated last record", good + std::string("\0\1\0\2\0", 5), 0, 2},
         {"only the signature", std::string("\x42\x23\x08\x15\x03"), 6, 0},
         {"count cut short", std::string("\x42\x23\x08\x15\x03\x00\x00", 7), 6, 0},
-        {"count 0 for two records", Bytes({{e4, {3, 0, 0}}, {KeyAfter({"d4"}), {1, 0, 0}}}, 0), 0, 2},
+        {"count 0 for two records", Bytes({{e4, {3, 0, 0}}, {KeyAfter({"d4"}), {1, 0, 0}}}, 0), 0,
+         2},
         {"count far above the records", Bytes({{e4, {3, 0, 0}}}, 0xffffffffLL), 0, 1},
         {"repeated key", Bytes({{e4, {1, 0, 0}}, {e4, {2, 0, 0}}}), 0, 2},
     };

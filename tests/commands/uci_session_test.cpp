@@ -2,8 +2,8 @@
 // drives it: what it answers, line by line. The figures that depend on the
 // machine's speed (nodes, nps, time) are masked; searches whose depth
 // depends on the clock are checked for their form and a legal best move.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,7 +35,9 @@ class Zarnik {
     void Send(const std::string& text) { engine_.Send(text + "\n"); }
     // Lines up to and including the first that starts with `last`; a line
     // "TIMEOUT" ends them when none comes within the time.
-    Lines Until(const std::string& last, int seconds = 30) { return engine_.LinesUntil(last, seconds); }
+    Lines Until(const std::string& last, int seconds = 30) {
+        return engine_.LinesUntil(last, seconds);
+    }
     void CloseInput() { engine_.CloseInput(); }
     // Exit status, or -1 when the program does not end within the time.
     int Wait(int seconds = 30) { return engine_.Wait(seconds); }
@@ -57,7 +59,8 @@ Lines Masked(Lines lines) {
 }
 
 const std::regex kInfo(
-    "info depth \\d+ score (cp -?\\d+|mate -?\\d+)( lowerbound| upperbound)? nodes \\d+ nps \\d+ time \\d+"
+    "info depth \\d+ score (cp -?\\d+|mate -?\\d+)( lowerbound| upperbound)? nodes \\d+ nps \\d+ "
+    "time \\d+"
     "( pv( [a-h][1-8][a-h][1-8][qrbn]?)+)?");
 
 // Checks a search's lines: info lines of the form above with the depth
@@ -105,10 +108,11 @@ TEST_F(UciSession, ScriptedSession) {
     // A position with moves: black mates at once, and says so.
     z.Send("position startpos moves f2f3 e7e5 g2g4");
     z.Send("go depth 3");
-    EXPECT_EQ(Masked(z.Until("bestmove")), (Lines{
-                                               "info depth 1 score mate 1 nodes * nps * time * pv d8h4",
-                                               "bestmove d8h4",
-                                           }));
+    EXPECT_EQ(Masked(z.Until("bestmove")),
+              (Lines{
+                  "info depth 1 score mate 1 nodes * nps * time * pv d8h4",
+                  "bestmove d8h4",
+              }));
 
     // A fixed depth runs every iteration to it.
     z.Send("position startpos moves e2e4 e7e5 g1f3");
@@ -147,17 +151,18 @@ TEST_F(UciSession, ScriptedSession) {
     // Refusals keep the position, or as much of the list as is legal.
     z.Send("position fen 8/8/8/8/8/8/8/8 w - - 0 1");
     z.Send("go depth 2");
-    EXPECT_EQ(z.Until("bestmove"), (Lines{
-                                       "info string illegal position (fen 8/8/8/8/8/8/8/8 w - - 0 1); position kept",
-                                       "bestmove h1g1",
-                                   }));
-    z.Send("position fen 7k/8/8/8/8/8/8/6qK w - - 0 1 moves h1h2 h8g8");
-    z.Send("go depth 2");
     EXPECT_EQ(z.Until("bestmove"),
               (Lines{
-                  "info string illegal move h1h2 (move 1 of the list); position set up to the move before it",
+                  "info string illegal position (fen 8/8/8/8/8/8/8/8 w - - 0 1); position kept",
                   "bestmove h1g1",
               }));
+    z.Send("position fen 7k/8/8/8/8/8/8/6qK w - - 0 1 moves h1h2 h8g8");
+    z.Send("go depth 2");
+    EXPECT_EQ(z.Until("bestmove"), (Lines{
+                                       "info string illegal move h1h2 (move 1 of the list); "
+                                       "position set up to the move before it",
+                                       "bestmove h1g1",
+                                   }));
 
     // Lines that are not the protocol's are ignored, with a word why.
     z.Send("joho");

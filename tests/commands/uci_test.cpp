@@ -33,7 +33,8 @@ TEST_F(Uci, APositionThatContinuesTheLastOnlyPlaysTheNewMoves) {
 
     // A list stopped at a bad move is the last position as far as it went.
     EXPECT_EQ(UciPosition("startpos moves e2e4 e7e5 g1f3 e1e3 b8c6", &note), UCI_POSITION_BAD_MOVE);
-    EXPECT_EQ(note, "illegal move e1e3 (move 4 of the list); position set up to the move before it");
+    EXPECT_EQ(note,
+              "illegal move e1e3 (move 4 of the list); position set up to the move before it");
     EXPECT_EQ(GameCnt, 2);
     ASSERT_EQ(UciPosition("startpos moves e2e4 e7e5 g1f3 b8c6", &note), UCI_POSITION_OK);
     EXPECT_EQ(nmovesfrombook, 7);
@@ -45,7 +46,8 @@ TEST_F(Uci, APositionThatContinuesTheLastOnlyPlaysTheNewMoves) {
     EXPECT_EQ(GameCnt, 0);
     EXPECT_EQ(nmovesfrombook, 0);
     EXPECT_NE(HashKey, key);
-    ASSERT_EQ(UciPosition("fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4", &note), UCI_POSITION_OK);
+    ASSERT_EQ(UciPosition("fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1 moves e2e4", &note),
+              UCI_POSITION_OK);
     EXPECT_EQ(GameCnt, 0);
     EXPECT_EQ(board.epSquare, 20);  // e3
     EXPECT_EQ(enginetest::CheckConsistency(), "");
@@ -82,9 +84,11 @@ TEST_F(Uci, RefusedPositionsLeaveTheBoardAsItWas) {
         EXPECT_EQ(UciPosition(list, &note), UCI_POSITION_BAD_MOVE) << list;
         EXPECT_EQ(GameCnt, -1) << list;
     }
-    ASSERT_EQ(UciPosition("fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8n", &note), UCI_POSITION_OK);
+    ASSERT_EQ(UciPosition("fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8n", &note),
+              UCI_POSITION_OK);
     EXPECT_STREQ(Game[0].san, "a8=N");
-    ASSERT_EQ(UciPosition("fen r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1 moves e1g1 e8c8", &note), UCI_POSITION_OK);
+    ASSERT_EQ(UciPosition("fen r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1 moves e1g1 e8c8", &note),
+              UCI_POSITION_OK);
     EXPECT_STREQ(Game[1].san, "O-O-O");
 }
 
@@ -121,14 +125,20 @@ TEST_F(Uci, GoLimitsBecomeTheEnginesOwn) {
     };
     const Case cases[] = {
         // The clock less its safety margin is the deadline.
-        {"startpos", "wtime 60000 btime 50000 movestogo 20", true, 60, 20, 0, 0, 0, unset, 56.75, 0, false},
+        {"startpos", "wtime 60000 btime 50000 movestogo 20", true, 60, 20, 0, 0, 0, unset, 56.75, 0,
+         false},
         // Increments still to come over the moves to go count as time left.
-        {"startpos", "wtime 10000 btime 5000 winc 500 movestogo 9", true, 14, 9, 0, 0, 0, unset, 9.25, 0, false},
-        {"startpos moves e2e4", "wtime 60000 btime 50000 winc 2000 binc 1500", true, 138.5, 60, 1, 1, 0, unset, 47.25, 0, false},
-        {"startpos moves e2e4", "btime 90000 wtime 1", true, 90, 35, 1, 0, 0, unset, 85.25, 0, false},
+        {"startpos", "wtime 10000 btime 5000 winc 500 movestogo 9", true, 14, 9, 0, 0, 0, unset,
+         9.25, 0, false},
+        {"startpos moves e2e4", "wtime 60000 btime 50000 winc 2000 binc 1500", true, 138.5, 60, 1,
+         1, 0, unset, 47.25, 0, false},
+        {"startpos moves e2e4", "btime 90000 wtime 1", true, 90, 35, 1, 0, 0, unset, 85.25, 0,
+         false},
         // A fixed depth does not read the clock: the front end watches it.
-        {"startpos", "depth 6 wtime 10000 btime 10000", true, 10, 60, 1, 0, 6, unset, 9.25, 0, false},
-        {"startpos", "wtime -500 btime 1000", true, -0.5, 35, 1, 0, 0, unset, MIN_SEARCH_TIME, 0, false},
+        {"startpos", "depth 6 wtime 10000 btime 10000", true, 10, 60, 1, 0, 6, unset, 9.25, 0,
+         false},
+        {"startpos", "wtime -500 btime 1000", true, -0.5, 35, 1, 0, 0, unset, MIN_SEARCH_TIME, 0,
+         false},
         {"startpos", "movetime 1000 wtime 10000", false, 0, 0, 0, 0, 0, 0.97f, 0.97, 0, false},
         {"startpos", "movetime 40", false, 0, 0, 0, 0, 0, 0.05f, 0.05, 0, false},
         {"startpos", "depth 99", false, 0, 0, 0, 0, MAX_ITERATION_DEPTH, unset, 0, 0, false},
@@ -163,7 +173,8 @@ TEST_F(Uci, GoLimitsBecomeTheEnginesOwn) {
     ASSERT_EQ(UciPosition("startpos", &note), UCI_POSITION_OK);
     UciApplyGo(UciParseGo("wtime 100000 btime 100000 movestogo 40", &note));
     nmovesfrombook = 10;
-    EXPECT_FLOAT_EQ(BudgetSearchTime(TimeLimit[0], MoveLimit[0], suddendeath, nmovesfrombook, TCinc), 2.3275f);
+    EXPECT_FLOAT_EQ(
+        BudgetSearchTime(TimeLimit[0], MoveLimit[0], suddendeath, nmovesfrombook, TCinc), 2.3275f);
 }
 
 TEST_F(Uci, MalformedGoWordsAreLeftOut) {
@@ -172,7 +183,8 @@ TEST_F(Uci, MalformedGoWordsAreLeftOut) {
         const char* note;
     } cases[] = {
         {"depth", "depth without a number ignored"},
-        {"depth x movetime 12abc", "depth without a number ignored; movetime without a number ignored"},
+        {"depth x movetime 12abc",
+         "depth without a number ignored; movetime without a number ignored"},
         {"wtime 99999999999999999999", "wtime without a number ignored"},
         {"searchmoves e2e4 d2d4 depth 3", "searchmoves ignored"},
         {"frobnicate 7 depth 3", ""},
@@ -209,7 +221,8 @@ TEST_F(Uci, ThinkingTakesItsMoveBack) {
     EXPECT_EQ(GameCnt, -1);
     EXPECT_FALSE(flags & FLAG_GAME_ENDED);
     // The continuation with the GUI's copy of the move is then one move on.
-    ASSERT_EQ(UciPosition("fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1 moves a1a8", &note), UCI_POSITION_OK);
+    ASSERT_EQ(UciPosition("fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1 moves a1a8", &note),
+              UCI_POSITION_OK);
     EXPECT_EQ(GameCnt, 0);
     // No legal move: none to give.
     UciApplyGo(UciParseGo("depth 3", &note));
@@ -229,7 +242,8 @@ TEST_F(Uci, Options) {
     } cases[] = {
         {"name Hash value 1", 0, 16384, ""},
         {"name hash value 16", 0, 262144, ""},
-        {"name Hash value 100000", 0, HASH_MAX_ENTRIES, "Hash 100000 MB is above the largest table, 320 MB; using that"},
+        {"name Hash value 100000", 0, HASH_MAX_ENTRIES,
+         "Hash 100000 MB is above the largest table, 320 MB; using that"},
         {"name Hash value 0", 1, 0, "Hash needs a number of megabytes from 1 to 320"},
         {"name Hash value -5", 1, 0, "Hash needs a number of megabytes from 1 to 320"},
         {"name Hash", 1, 0, "Hash needs a number of megabytes from 1 to 320"},
@@ -265,12 +279,18 @@ TEST_F(Uci, InfoLines) {
         ThinkingReport report;
         const char* line;
     } cases[] = {
-        {{5, '.', 31, 0.5, 10000, pv, 2}, "info depth 5 score cp 31 nodes 10000 nps 20000 time 500 pv e2e4 e7e5"},
-        {{3, '+', -12, 0.0, 40, pv, 1}, "info depth 3 score cp -12 lowerbound nodes 40 nps 0 time 0 pv e2e4"},
-        {{3, '-', 80, 0.25, 400, nullptr, 0}, "info depth 3 score cp 80 upperbound nodes 400 nps 1600 time 250"},
-        {{2, '.', 32767, 0.001, 3, pv, 1}, "info depth 2 score mate 1 nodes 3 nps 3000 time 1 pv e2e4"},
-        {{4, '.', 32764, 0.001, 3, pv, 1}, "info depth 4 score mate 2 nodes 3 nps 3000 time 1 pv e2e4"},
-        {{4, '.', -32766, 0.001, 3, pv, 1}, "info depth 4 score mate -1 nodes 3 nps 3000 time 1 pv e2e4"},
+        {{5, '.', 31, 0.5, 10000, pv, 2},
+         "info depth 5 score cp 31 nodes 10000 nps 20000 time 500 pv e2e4 e7e5"},
+        {{3, '+', -12, 0.0, 40, pv, 1},
+         "info depth 3 score cp -12 lowerbound nodes 40 nps 0 time 0 pv e2e4"},
+        {{3, '-', 80, 0.25, 400, nullptr, 0},
+         "info depth 3 score cp 80 upperbound nodes 400 nps 1600 time 250"},
+        {{2, '.', 32767, 0.001, 3, pv, 1},
+         "info depth 2 score mate 1 nodes 3 nps 3000 time 1 pv e2e4"},
+        {{4, '.', 32764, 0.001, 3, pv, 1},
+         "info depth 4 score mate 2 nodes 3 nps 3000 time 1 pv e2e4"},
+        {{4, '.', -32766, 0.001, 3, pv, 1},
+         "info depth 4 score mate -1 nodes 3 nps 3000 time 1 pv e2e4"},
     };
     for (const auto& c : cases) EXPECT_EQ(UciInfoLine(c.report), c.line);
     EXPECT_EQ(UciMoveText(MOVE(52, 60) | (PIECE_KNIGHT << 12)), "e7e8n");

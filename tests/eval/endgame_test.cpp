@@ -72,8 +72,7 @@ TEST_F(Endgame, KPKIsSymmetricOverAllPlacements) {
     for (int pawn = 8; pawn < 56; ++pawn) {
         for (int kw = 0; kw < 64; ++kw) {
             for (int kl = 0; kl < 64; ++kl) {
-                if (kw == pawn || kl == pawn || kw == kl)
-                    continue;
+                if (kw == pawn || kl == pawn || kw == kl) continue;
                 if (std::abs(RANK(kw) - RANK(kl)) <= 1 && std::abs(ROW(kw) - ROW(kl)) <= 1)
                     continue;
                 for (int side = 0; side < 2; ++side) {
@@ -105,20 +104,20 @@ TEST_F(Endgame, EvaluateDrawByMaterialAndFiftyMoves) {
         bool draw;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 6, true},        // K+B v K
-        {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 2, false},       // too soon after the capture
+        {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 6, true},   // K+B v K
+        {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 2, false},  // too soon after the capture
         {"4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", 4, false},
-        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", 10, true},     // K+N+N v K
-        {"1n2k1n1/8/8/8/8/8/8/4K3 w - - 0 1", 10, true},     // K v K+N+N
-        {"4k3/8/8/8/8/8/8/1NB1K3 w - - 0 1", 10, false},     // K+B+N v K
-        {"4k3/8/8/8/8/8/8/1B1BK3 w - - 0 1", 10, true},      // bishops b1, d1: both light
-        {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", 10, false},     // bishops c1, f1: both colours
-        {"1b1bk3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", 10, false}, // 2N v 2 like B
-        {"1n2k1n1/8/8/8/8/8/8/1B1BK3 w - - 0 1", 10, false}, // 2 like B v 2N
-        {"1b1bk3/8/8/8/8/8/8/2N1K3 w - - 0 1", 10, true},    // minor v 2 like B
-        {"4k1n1/8/8/8/8/8/8/2B1K3 w - - 0 1", 10, true},     // minor v minor
-        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 10, false},       // K+R v K
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 10, false},      // a pawn is left
+        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", 10, true},      // K+N+N v K
+        {"1n2k1n1/8/8/8/8/8/8/4K3 w - - 0 1", 10, true},      // K v K+N+N
+        {"4k3/8/8/8/8/8/8/1NB1K3 w - - 0 1", 10, false},      // K+B+N v K
+        {"4k3/8/8/8/8/8/8/1B1BK3 w - - 0 1", 10, true},       // bishops b1, d1: both light
+        {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", 10, false},      // bishops c1, f1: both colours
+        {"1b1bk3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", 10, false},  // 2N v 2 like B
+        {"1n2k1n1/8/8/8/8/8/8/1B1BK3 w - - 0 1", 10, false},  // 2 like B v 2N
+        {"1b1bk3/8/8/8/8/8/8/2N1K3 w - - 0 1", 10, true},     // minor v 2 like B
+        {"4k1n1/8/8/8/8/8/8/2B1K3 w - - 0 1", 10, true},      // minor v minor
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 10, false},        // K+R v K
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 10, false},       // a pawn is left
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 101, true},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 100, false},
     };

@@ -13,7 +13,8 @@ std::vector<std::string> SuitePositions() {
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string placement, side, castle, ep;
-        if (words >> placement >> side >> castle >> ep) out.push_back(placement + " " + side + " " + castle + " " + ep);
+        if (words >> placement >> side >> castle >> ep)
+            out.push_back(placement + " " + side + " " + castle + " " + ep);
     }
     return out;
 }
@@ -29,7 +30,10 @@ std::string ColourFlipped(const std::string& epd) {
     std::string flipped;
     for (auto it = ranks.rbegin(); it != ranks.rend(); ++it) {
         if (!flipped.empty()) flipped += '/';
-        for (char c : *it) flipped += std::isalpha(static_cast<unsigned char>(c)) ? (std::isupper(c) ? std::tolower(c) : std::toupper(c)) : c;
+        for (char c : *it)
+            flipped += std::isalpha(static_cast<unsigned char>(c))
+                           ? (std::isupper(c) ? std::tolower(c) : std::toupper(c))
+                           : c;
     }
 
     std::string rights;

@@ -29,7 +29,9 @@ using enginetest::Sq;
 inline void StartEngine() { enginetest::StartEngineOnce(); }
 
 // Number of men other than pawns, kings included, and of pawns.
-inline int MenCount() { return PopCount(board.occupied) - PopCount(board.byPiece[0][1] | board.byPiece[1][1]); }
+inline int MenCount() {
+    return PopCount(board.occupied) - PopCount(board.byPiece[0][1] | board.byPiece[1][1]);
+}
 inline int PawnCount() { return PopCount(board.byPiece[0][1] | board.byPiece[1][1]); }
 
 // Sets up fen as a new game, as a search of it would start: no trades since

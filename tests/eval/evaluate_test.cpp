@@ -39,8 +39,8 @@ struct Breakdown {
     // first-stage terms the breakdown does not print.
     int Stage1(int s) const {
         const int o = s ^ 1;
-        return P[s] - P[o] + K[s] - K[o] + Dev[s] - Dev[o] + BishopTrapped(s) - BishopTrapped(o) + DoubleQR7(s) -
-               DoubleQR7(o);
+        return P[s] - P[o] + K[s] - K[o] + Dev[s] - Dev[o] + BishopTrapped(s) - BishopTrapped(o) +
+               DoubleQR7(s) - DoubleQR7(o);
     }
     int Stage2(int s) const {
         const int o = s ^ 1;
@@ -54,11 +54,13 @@ Breakdown ShowEval() {
     const char* p = out.c_str();
     int n = 0;
     for (int c = 0; c < 2; c++) {
-        const char* fmt = c == 0 ? "White:  Mat:%4d/%4d  P:%d  N:%d  B:%d  R:%d  Q:%d  K:%d  Dev:%d  h:%d x:%d\n%n"
-                                 : "Black:  Mat:%4d/%4d  P:%d  N:%d  B:%d  R:%d  Q:%d  K:%d  Dev:%d  h:%d x:%d\n%n";
+        const char* fmt =
+            c == 0
+                ? "White:  Mat:%4d/%4d  P:%d  N:%d  B:%d  R:%d  Q:%d  K:%d  Dev:%d  h:%d x:%d\n%n"
+                : "Black:  Mat:%4d/%4d  P:%d  N:%d  B:%d  R:%d  Q:%d  K:%d  Dev:%d  h:%d x:%d\n%n";
         int used = 0;
-        n += std::sscanf(p, fmt, &b.pieceMat[c], &b.mat[c], &b.P[c], &b.N[c], &b.B[c], &b.R[c], &b.Q[c], &b.K[c],
-                         &b.Dev[c], &b.h[c], &b.x[c], &used);
+        n += std::sscanf(p, fmt, &b.pieceMat[c], &b.mat[c], &b.P[c], &b.N[c], &b.B[c], &b.R[c],
+                         &b.Q[c], &b.K[c], &b.Dev[c], &b.h[c], &b.x[c], &used);
         p += used;
     }
     n += std::sscanf(p, "Phase: %d\tscore = %d\n", &b.phase, &b.score);
@@ -149,7 +151,8 @@ TEST(Evaluate, GamePhaseRunsFromAllMenToBareKings) {
 }
 
 TEST(Evaluate, OnePawnEndingIsKPK) {
-    for (const char* fen : {"8/3k4/8/3K4/3P4/8/8/8 w - -", "8/3k4/8/3K4/3P4/8/8/8 b - -", "8/2k5/8/8/8/8/6p1/K7 w - -"}) {
+    for (const char* fen : {"8/3k4/8/3K4/3P4/8/8/8 w - -", "8/3k4/8/3K4/3P4/8/8/8 b - -",
+                            "8/2k5/8/8/8/8/6p1/K7 w - -"}) {
         Position(fen);
         EXPECT_EQ(Evaluate(-kInf, kInf), KPK(board.sideToMove)) << fen;
         EXPECT_EQ(EvalCall, 0);
@@ -255,11 +258,11 @@ TEST(Evaluate, DoubledHeavyPiecesOnTheSeventh) {
         const char* fen;
         int side, score;
     } cases[] = {
-        {"7k/RR6/8/8/8/8/8/4K3 w - -", SIDE_WHITE, 30},   // king on the 8th
-        {"8/RR6/6k1/8/8/8/8/4K3 w - -", SIDE_WHITE, 0},   // king off it, no pawn on the 7th
-        {"8/RR5p/6k1/8/8/8/8/4K3 w - -", SIDE_WHITE, 30}, // a pawn on the 7th
-        {"8/R7/6k1/8/8/8/8/4K3 w - -", SIDE_WHITE, 0},    // one rook
-        {"4k3/8/8/8/8/8/qr6/6K1 b - -", SIDE_BLACK, 30},  // queen and rook on the 2nd
+        {"7k/RR6/8/8/8/8/8/4K3 w - -", SIDE_WHITE, 30},    // king on the 8th
+        {"8/RR6/6k1/8/8/8/8/4K3 w - -", SIDE_WHITE, 0},    // king off it, no pawn on the 7th
+        {"8/RR5p/6k1/8/8/8/8/4K3 w - -", SIDE_WHITE, 30},  // a pawn on the 7th
+        {"8/R7/6k1/8/8/8/8/4K3 w - -", SIDE_WHITE, 0},     // one rook
+        {"4k3/8/8/8/8/8/qr6/6K1 b - -", SIDE_BLACK, 30},   // queen and rook on the 2nd
     };
     for (const auto& c : cases) {
         Position(c.fen);
@@ -360,7 +363,7 @@ TEST(EvaluateSuite, LazyScoreIsExactInsideTheWindow) {
             for (int width : {1, 30}) {
                 lazyscore[s] = std::abs(p2);
                 lazyscore[s ^ 1] = 0;
-                maxposnscore[s] = std::max(p1 + p2, 0);       // the score's rise above material
+                maxposnscore[s] = std::max(p1 + p2, 0);         // the score's rise above material
                 maxposnscore[s ^ 1] = std::max(-(p1 + p2), 0);  // and its fall below it
                 const int alpha = full + d - width;
                 const int beta = full + d + width;
@@ -370,7 +373,8 @@ TEST(EvaluateSuite, LazyScoreIsExactInsideTheWindow) {
                 if (alpha < full && full < beta) {
                     EXPECT_EQ(r, full) << fen << " window " << alpha << " " << beta;
                 } else {
-                    EXPECT_EQ(r <= alpha, full <= alpha) << fen << " window " << alpha << " " << beta;
+                    EXPECT_EQ(r <= alpha, full <= alpha)
+                        << fen << " window " << alpha << " " << beta;
                     EXPECT_EQ(r >= beta, full >= beta) << fen << " window " << alpha << " " << beta;
                 }
             }
@@ -451,8 +455,9 @@ namespace {
 TEST(Evaluate, HandMadePositionsStayWithinTheTables) {
     // Pawns on the first and last ranks, and five queens a side (a negative
     // phase): the set-up accepts them, so the terms must cope.
-    for (const char* fen : {"P3k3/8/8/8/8/8/8/4K2p w - -", "1P2k3/pppppppp/8/8/8/8/PPPPPPPP/p3K3 b - -",
-                            "k7/pp6/8/QQQQQ3/qqqqq3/8/PP6/K7 w - -"}) {
+    for (const char* fen :
+         {"P3k3/8/8/8/8/8/8/4K2p w - -", "1P2k3/pppppppp/8/8/8/8/PPPPPPPP/p3K3 b - -",
+          "k7/pp6/8/QQQQQ3/qqqqq3/8/PP6/K7 w - -"}) {
         Position(fen);
         NoTradesSinceRoot();
         const Breakdown b = ShowEval();

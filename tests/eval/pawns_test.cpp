@@ -23,10 +23,12 @@ const PawnCase kPawnCases[] = {
     {"StartWhite", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", SIDE_WHITE, 10, 0, 0},
     {"StartBlack", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", SIDE_BLACK, 10, 0, 0},
     // A bishop on d3 in front of the d2 pawn: 10 - 48.
-    {"BlockedCentre", "rnbqkbnr/pppppppp/8/8/8/3B4/PPPPPPPP/RNBQK1NR w KQkq -", SIDE_WHITE, -38, 0, 0},
+    {"BlockedCentre", "rnbqkbnr/pppppppp/8/8/8/3B4/PPPPPPPP/RNBQK1NR w KQkq -", SIDE_WHITE, -38, 0,
+     0},
     // Phase 4 (4850 points): e6 16 + 192 x 4 / 12 = 64, isolated on a file
     // without black pawns 28: 52.
-    {"PassedE6Phase4", "r1bq1rk1/8/4P3/8/8/8/8/R2Q1RK1 w - -", SIDE_WHITE, 52, Set({"e6"}), Set({"e6"})},
+    {"PassedE6Phase4", "r1bq1rk1/8/4P3/8/8/8/8/R2Q1RK1 w - -", SIDE_WHITE, 52, Set({"e6"}),
+     Set({"e6"})},
     // Phase 8: c2 5, c3 -2, doubled -16, isolated with a black c-pawn 2 x -12.
     {"DoubledIsolated", "6k1/8/2p5/8/8/2P5/2P5/6K1 w - -", SIDE_WHITE, -37, 0, Set({"c2", "c3"})},
     // The black c6 pawn: -2, isolated with white c-pawns -12.
@@ -41,11 +43,14 @@ const PawnCase kPawnCases[] = {
     {"BackwardFromHome", "6k1/8/8/4p3/8/8/3P4/6K1 w - -", SIDE_WHITE, -54, 0, Set({"d2"})},
     // Phase 3: b5 2 + 144 x 3 / 12 = 36, isolated -24; storm against the
     // king on b8 (files 5 apart): (5 - 3) x 10.
-    {"Storm", "1k1qrr2/2b5/2n5/1P6/8/8/3N4/R1BQ1RK1 w - -", SIDE_WHITE, 34, Set({"b5"}), Set({"b5"})},
+    {"Storm", "1k1qrr2/2b5/2n5/1P6/8/8/3N4/R1BQ1RK1 w - -", SIDE_WHITE, 34, Set({"b5"}),
+     Set({"b5"})},
     // Phase 8: h5 2 + 144 x 8 / 12 = 96, isolated -22 = 76; the bare king on
     // a8 is outside the pawn's square: + 2 x 144.
-    {"UnstoppableOwnMove", "k7/8/8/7P/8/8/8/1N2K3 w - -", SIDE_WHITE, 364, Set({"h5"}), Set({"h5"})},
-    {"UnstoppableTheirMove", "k7/8/8/7P/8/8/8/1N2K3 b - -", SIDE_WHITE, 364, Set({"h5"}), Set({"h5"})},
+    {"UnstoppableOwnMove", "k7/8/8/7P/8/8/8/1N2K3 w - -", SIDE_WHITE, 364, Set({"h5"}),
+     Set({"h5"})},
+    {"UnstoppableTheirMove", "k7/8/8/7P/8/8/8/1N2K3 b - -", SIDE_WHITE, 364, Set({"h5"}),
+     Set({"h5"})},
     // The king on d8 is outside the square but steps into it (e7, e8) when
     // it is to move; with white to move it is too late.
     {"CaughtTheirMove", "3k4/8/8/7P/8/8/8/1N2K3 b - -", SIDE_WHITE, 76, Set({"h5"}), Set({"h5"})},
@@ -53,9 +58,11 @@ const PawnCase kPawnCases[] = {
     // Phase 7: e6 16 + 112, f6 12 + 112 = 252; f6 beside the king with a
     // queen +40; connected passers on the 6th against a lone rook, the king
     // on g8 off their files +50.
-    {"MatingPawnAndConnected", "r5k1/8/4PP2/8/8/8/8/3Q2K1 w - -", SIDE_WHITE, 342, Set({"e6", "f6"}), 0},
+    {"MatingPawnAndConnected", "r5k1/8/4PP2/8/8/8/8/3Q2K1 w - -", SIDE_WHITE, 342,
+     Set({"e6", "f6"}), 0},
     // The king on f8 stands beside the pair: no +50, still +40.
-    {"ConnectedBlockedByKing", "r4k2/8/4PP2/8/8/8/8/3Q2K1 w - -", SIDE_WHITE, 292, Set({"e6", "f6"}), 0},
+    {"ConnectedBlockedByKing", "r4k2/8/4PP2/8/8/8/8/3Q2K1 w - -", SIDE_WHITE, 292,
+     Set({"e6", "f6"}), 0},
     // No pawns: nothing, and the sets are emptied.
     {"NoPawns", "4k3/8/8/8/8/8/8/4K3 w - -", SIDE_WHITE, 0, 0, 0},
 };

@@ -55,36 +55,45 @@ const TermCase kTermCases[] = {
     // king within distance 2 +12.
     {"QueenNearKing", "8/8/5k2/8/4Q3/8/8/K7 b - -", ScoreQ, SIDE_WHITE, 220, 0},
     // Four minor pieces at home, not castled, king unmoved.
-    {"DevelopmentStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", ScoreDev, SIDE_WHITE, -40, 0},
-    {"DevelopmentStartBlack", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", ScoreDev, SIDE_BLACK, -40, 0},
+    {"DevelopmentStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", ScoreDev,
+     SIDE_WHITE, -40, 0},
+    {"DevelopmentStartBlack", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", ScoreDev,
+     SIDE_BLACK, -40, 0},
     // Castled: only the two minor pieces at home (b1, c1) count.
-    {"DevelopmentCastled", "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQ1RK1 w kq -", ScoreDev, SIDE_WHITE, -16, 1},
+    {"DevelopmentCastled", "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQ1RK1 w kq -", ScoreDev,
+     SIDE_WHITE, -16, 1},
     // Ba7xb6 loses the bishop to c7xb6.
     {"BishopTrappedA7", "6k1/B1p5/1p6/8/8/8/8/6K1 w - -", BishopTrapped, SIDE_WHITE, -250, 0},
     {"BishopFreeA7", "6k1/B7/1p6/8/8/8/8/6K1 w - -", BishopTrapped, SIDE_WHITE, 0, 0},
     // Both black cases: Ba2xb3 and Bh2xg3, each pawn defended.
-    {"BishopsTrappedBlack", "6k1/8/8/8/8/1P4P1/b1P2P1b/4K3 w - -", BishopTrapped, SIDE_BLACK, -500, 0},
+    {"BishopsTrappedBlack", "6k1/8/8/8/8/1P4P1/b1P2P1b/4K3 w - -", BishopTrapped, SIDE_BLACK, -500,
+     0},
     // Middlegame king, phase 1: g1 castled behind f2 g2 h2:
     // (32 x 5 + 6 x 1) / 6 = 27, cover 3 pawns +5.
-    {"KingCastledPhase1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1RK1 w kq -", ScoreK, SIDE_WHITE, 32, 1},
+    {"KingCastledPhase1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1RK1 w kq -", ScoreK, SIDE_WHITE,
+     32, 1},
     // Phase 4: (32 x 2 + 6 x 4) / 6 + 5 = 19, x 6/8 = 14, back rank -40.
-    {"KingCastledPhase4", "r2qk3/pppppppp/8/8/8/8/PPPPPPPP/3Q1RK1 w q -", ScoreK, SIDE_WHITE, -26, 1},
+    {"KingCastledPhase4", "r2qk3/pppppppp/8/8/8/8/PPPPPPPP/3Q1RK1 w q -", ScoreK, SIDE_WHITE, -26,
+     1},
     // g-pawn on g3: cover 2 (0), broken chain -20: -6 x 6/8 = -4 (toward
     // zero); g2 is a flight square, so no back-rank penalty.
-    {"KingChainBroken", "r2qk3/pppppppp/8/8/8/6P1/PPPPPP1P/3Q1RK1 w q -", ScoreK, SIDE_WHITE, -4, 1},
+    {"KingChainBroken", "r2qk3/pppppppp/8/8/8/6P1/PPPPPP1P/3Q1RK1 w q -", ScoreK, SIDE_WHITE, -4,
+     1},
     // Phase 3, king c1 castled long: (24 x 3 + 12 x 3) / 6 = 18, cover c2
     // only -30, b-file without black pawns -6, chain a2 b2 c2 broken -20,
     // b3 hook against a4 -13, two black men (a4, Nb4) in the quarter
     // against one rook -50: -101 x 7/8 = -88.
-    {"KingQueenSide", "r2q1rk1/4bppp/8/2p5/pn6/1P6/P1P1QPPP/2KR1B1R w - -", ScoreK, SIDE_WHITE, -88, 1},
+    {"KingQueenSide", "r2q1rk1/4bppp/8/2p5/pn6/1P6/P1P1QPPP/2KR1B1R w - -", ScoreK, SIDE_WHITE, -88,
+     1},
     // Start position: (16 x 5 + 18) / 6 = 16, cover 3 +5, castling
     // prospects 3 pawns +5.
-    {"KingStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", ScoreK, SIDE_WHITE, 26, 0},
+    {"KingStart", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", ScoreK, SIDE_WHITE, 26,
+     0},
     // Phase 5, king e1 with both rooks at home: (16 + 18 x 5) / 6 = 17,
     // cover d2 e2 f2 +5; the queen side's two pawns replace the king side's
     // three as castling prospects (+0): 22 x 5/8 = 13, back rank -40.
-    {"KingCastlingProspectsQueenSideLast", "r3k2r/pppppppp/8/8/8/8/PP1PPPPP/R3K2R w KQkq -", ScoreK, SIDE_WHITE, -27,
-     0},
+    {"KingCastlingProspectsQueenSideLast", "r3k2r/pppppppp/8/8/8/8/PP1PPPPP/R3K2R w KQkq -", ScoreK,
+     SIDE_WHITE, -27, 0},
     // Endgame: king a2: 6 + 4 x (5 + 5) = 46; b2's stop square at distance
     // 1: 5 - 10; h7 at distance 7: 5 - 7.
     {"KingEndgame", "7k/7p/8/8/8/8/KP6/8 w - -", ScoreK, SIDE_WHITE, 39, 0},
@@ -145,8 +154,16 @@ void Play(std::initializer_list<std::pair<const char*, const char*>> moves) {
 
 TEST(PieceTerms, DevelopmentCountsMovesMade) {
     Position("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
-    Play({{"h2", "h4"}, {"a7", "a5"}, {"h1", "h3"}, {"a8", "a6"}, {"h3", "h1"}, {"a6", "a8"},
-          {"e2", "e4"}, {"e7", "e5"}, {"e1", "e2"}, {"e8", "e7"}});
+    Play({{"h2", "h4"},
+          {"a7", "a5"},
+          {"h1", "h3"},
+          {"a8", "a6"},
+          {"h3", "h1"},
+          {"a6", "a8"},
+          {"e2", "e4"},
+          {"e7", "e5"},
+          {"e1", "e2"},
+          {"e8", "e7"}});
     // Minor pieces at home -32, king moved -28, rook moved -20, wing pawn
     // moved -6; the e-pawn has moved only once.
     EXPECT_EQ(ScoreDev(SIDE_WHITE), -86);

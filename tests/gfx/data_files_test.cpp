@@ -29,7 +29,8 @@ TEST(DataFiles, FullScreenPicturesAreRgb320x240) {
         SDL_Surface* s = IMG_Load((ROOT + "/images/" + name).c_str());
         ASSERT_NE(s, nullptr);
         EXPECT_GE(s->format->BytesPerPixel, 3);
-        const Uint8* p = static_cast<const Uint8*>(s->pixels) + 100 * s->pitch + 200 * s->format->BytesPerPixel;
+        const Uint8* p =
+            static_cast<const Uint8*>(s->pixels) + 100 * s->pitch + 200 * s->format->BytesPerPixel;
         EXPECT_EQ(p[0], png.at(200, 100)[0]);
         EXPECT_EQ(p[2], png.at(200, 100)[2]);
         SDL_FreeSurface(s);
@@ -40,7 +41,8 @@ TEST(DataFiles, SpritesAreTransparentAroundReadablePieces) {
     for (int i = 0; i < PSP_SDL_PIECE_COUNT; i++) {
         double mean[2], light_share[2];
         for (int colour = 0; colour < 2; colour++) {
-            const std::string name = colour ? psp_sdl_piece_black_names[i] : psp_sdl_piece_white_names[i];
+            const std::string name =
+                colour ? psp_sdl_piece_black_names[i] : psp_sdl_piece_white_names[i];
             SCOPED_TRACE(name);
             PngImage png;
             ASSERT_TRUE(read_png(ROOT + "/images/" + name, &png));
@@ -110,7 +112,8 @@ TEST(DataFiles, KeyboardSkinHasItsTwelvePictures) {
 
 TEST(DataFiles, FontLayout) {
     static_assert(sizeof(psp_font_6x10) == 2560);
-    for (int i = 0; i < PSP_FONT_6X10_SIZE; i++) ASSERT_EQ(psp_font_6x10[i] & 0xC0, 0) << "byte " << i;
+    for (int i = 0; i < PSP_FONT_6X10_SIZE; i++)
+        ASSERT_EQ(psp_font_6x10[i] & 0xC0, 0) << "byte " << i;
     auto glyph_empty = [](int c) {
         for (int r = 0; r < 10; r++)
             if (psp_font_6x10[c * 10 + r]) return false;
@@ -118,7 +121,8 @@ TEST(DataFiles, FontLayout) {
     };
     EXPECT_TRUE(glyph_empty(' '));
     for (int c = 127; c <= 160; c++) EXPECT_TRUE(glyph_empty(c)) << c;
-    for (int c : {0, 1, 2, 13, 25, int{'!'}, int{'A'}, int{'z'}, int{'~'}, 161, 176, 233, 255}) EXPECT_FALSE(glyph_empty(c)) << c;
+    for (int c : {0, 1, 2, 13, 25, int{'!'}, int{'A'}, int{'z'}, int{'~'}, 161, 176, 233, 255})
+        EXPECT_FALSE(glyph_empty(c)) << c;
 
     const unsigned char A[10] = {0x00, 0x08, 0x14, 0x22, 0x22, 0x3e, 0x22, 0x22, 0x00, 0x00};
     for (int r = 0; r < 10; r++) EXPECT_EQ(psp_font_6x10['A' * 10 + r], A[r]);

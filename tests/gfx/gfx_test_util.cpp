@@ -35,7 +35,8 @@ void set_screen_pixel(int x, int y, std::uint16_t v) {
 
 void fill_screen_pattern() {
     for (int y = 0; y < 240; y++)
-        for (int x = 0; x < 320; x++) set_screen_pixel(x, y, static_cast<std::uint16_t>(0x5a5a + x * 7 + y * 13));
+        for (int x = 0; x < 320; x++)
+            set_screen_pixel(x, y, static_cast<std::uint16_t>(0x5a5a + x * 7 + y * 13));
 }
 
 std::vector<std::uint16_t> screen_copy() {
@@ -91,7 +92,8 @@ WorkingDir::WorkingDir(const std::string& dir) {
 }
 
 WorkingDir::~WorkingDir() {
-    if (!saved_.empty() && chdir(saved_.c_str()) != 0) ADD_FAILURE() << "can't return to " << saved_;
+    if (!saved_.empty() && chdir(saved_.c_str()) != 0)
+        ADD_FAILURE() << "can't return to " << saved_;
 }
 
 bool file_exists(const std::string& path) {

@@ -12,7 +12,7 @@
 // Opens SDL (dummy video driver) and a 320 x 240 x 16 double-buffered
 // screen; frees the pictures and quits SDL afterwards.
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };
@@ -33,23 +33,23 @@ void picture_colour(int x, int y, Uint8* r, Uint8* g, Uint8* b);
 
 // A fresh directory under TMPDIR, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& file_name) const { return path_ + "/" + file_name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // Runs code with the working directory changed, then changes back.
 class WorkingDir {
-public:
+  public:
     explicit WorkingDir(const std::string& dir);
     ~WorkingDir();
 
-private:
+  private:
     std::string saved_;
 };
 

@@ -57,18 +57,17 @@ TEST_F(Screen, FillRectangleCoversBothEnds) {
     struct Case {
         int x, y, w, h, expected;
     } cases[] = {
-        {10, 10, 0, 0, 1},       // one pixel
-        {40, 0, 30, 30, 31 * 31},
-        {0, 0, 319, 239, 320 * 240},
-        {5, 5, -1, 3, 0},        // negative sizes draw nothing
-        {5, 5, 3, -1, 0},
-        {300, 230, 40, 40, 20 * 10},  // the screen's edge clips
+        {10, 10, 0, 0, 1},  // one pixel
+        {40, 0, 30, 30, 31 * 31}, {0, 0, 319, 239, 320 * 240},
+        {5, 5, -1, 3, 0},                                       // negative sizes draw nothing
+        {5, 5, 3, -1, 0},         {300, 230, 40, 40, 20 * 10},  // the screen's edge clips
     };
     for (const Case& c : cases) {
         fill_screen_pattern();
         auto before = screen_copy();
         psp_sdl_fill_rectangle(c.x, c.y, c.w, c.h, INK, 0);
-        EXPECT_EQ(changed_pixels(before), c.expected) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        EXPECT_EQ(changed_pixels(before), c.expected)
+            << c.x << "," << c.y << " " << c.w << "x" << c.h;
         if (c.expected) {
             EXPECT_EQ(screen_pixel(c.x, c.y), INK);
             EXPECT_EQ(screen_pixel(std::min(c.x + c.w, 319), std::min(c.y + c.h, 239)), INK);
@@ -129,7 +128,8 @@ TEST_F(Screen, PrintWrapsBackToItsStartingColumn) {
         psp_sdl_print(c.x0, c.y, text.c_str(), INK);
         EXPECT_TRUE(cell_shows(c.x0, c.y, 'M', INK, old));
         EXPECT_TRUE(cell_shows(c.last_x, c.y, 'M', INK, old));
-        for (int y = c.y; y < c.y + 10; y++) EXPECT_EQ(screen_pixel(c.last_x + 6, y), old(c.last_x + 6, y));
+        for (int y = c.y; y < c.y + 10; y++)
+            EXPECT_EQ(screen_pixel(c.last_x + 6, y), old(c.last_x + 6, y));
         const int chars_per_line = (c.last_x - c.x0) / 6 + 1;
         const int last_cell = c.x0 + 6 * (c.length - 1 - chars_per_line);
         EXPECT_TRUE(cell_shows(last_cell, c.y + 10, 'W', INK, old)) << "one line down";
@@ -185,7 +185,10 @@ TEST_F(Screen, Utf8FoldingPerFlavour) {
     EXPECT_TRUE(cell_untouched(22, 10, before));
 
     fill_screen_pattern();
-    psp_sdl_fill_print(10, 10, "\xC2\xB0" "C", INK, PAPER);
+    psp_sdl_fill_print(10, 10,
+                       "\xC2\xB0"
+                       "C",
+                       INK, PAPER);
     EXPECT_TRUE(cell_shows(10, 10, 176, INK, paper));
     EXPECT_TRUE(cell_shows(16, 10, 'C', INK, paper));
 
@@ -211,7 +214,8 @@ TEST(StringFill, PadsAndCuts) {
         int width;
         const char* expected;
     } cases[] = {
-        {"abc", 5, "abc  "}, {"abcdefgh", 5, "abcde"}, {"", 3, "   "}, {"abc", 3, "abc"}, {"abc", 0, ""},
+        {"abc", 5, "abc  "}, {"abcdefgh", 5, "abcde"}, {"", 3, "   "},
+        {"abc", 3, "abc"},   {"abc", 0, ""},
     };
     for (const Case& c : cases) {
         char buf[16];
@@ -259,7 +263,8 @@ TEST_F(Screen, BackgroundShowsThroughGlyphsAndRestores) {
     for (int y = 0; y < 240; y++)
         for (int x = 0; x < 320; x++) {
             const bool inside = (x <= 190 && y >= 15 && y <= 215) || x >= 250;
-            ASSERT_EQ(screen_pixel(x, y), inside ? from_picture(x, y) : before[y * 320 + x]) << x << "," << y;
+            ASSERT_EQ(screen_pixel(x, y), inside ? from_picture(x, y) : before[y * 320 + x])
+                << x << "," << y;
         }
     psp_sdl_back2_rectangle(10, 10, -1, 5);
     EXPECT_EQ(screen_pixel(10, 10), before[10 * 320 + 10]);

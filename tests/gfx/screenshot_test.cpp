@@ -15,7 +15,9 @@ namespace {
 
 void make_scr(const TempDir& home) { ASSERT_EQ(mkdir((home / "scr").c_str(), 0755), 0); }
 
-std::string shot(const TempDir& home, int n) { return home / ("scr/screenshot_" + std::to_string(n) + ".png"); }
+std::string shot(const TempDir& home, int n) {
+    return home / ("scr/screenshot_" + std::to_string(n) + ".png");
+}
 
 }  // namespace
 
@@ -25,7 +27,8 @@ TEST_F(Screenshots, PixelsReadBackAsWidenedFields) {
     TempDir home;
     // Every 16-bit value somewhere on the screen (76 800 pixels > 65 536).
     for (int y = 0; y < 240; y++)
-        for (int x = 0; x < 320; x++) set_screen_pixel(x, y, static_cast<std::uint16_t>(y * 320 + x));
+        for (int x = 0; x < 320; x++)
+            set_screen_pixel(x, y, static_cast<std::uint16_t>(y * 320 + x));
     const std::string path = home / "all.png";
     ASSERT_EQ(psp_sdl_save_png(path.c_str()), 0);
 
@@ -68,7 +71,8 @@ TEST_F(Screenshots, NumbersRunFromZeroToNineAndWrap) {
     int id = 0;
     for (int i = 0; i < 3; i++) psp_sdl_save_screenshot(home.path().c_str(), &id);
     EXPECT_EQ(id, 3);
-    EXPECT_TRUE(file_exists(shot(home, 0)) && file_exists(shot(home, 1)) && file_exists(shot(home, 2)));
+    EXPECT_TRUE(file_exists(shot(home, 0)) && file_exists(shot(home, 1)) &&
+                file_exists(shot(home, 2)));
     EXPECT_FALSE(file_exists(shot(home, 3)));
 
     for (int i = 3; i < 10; i++) psp_sdl_save_screenshot(home.path().c_str(), &id);
@@ -108,7 +112,8 @@ std::string contents(const std::string& path) {
 void fill_with_noise() {
     for (int y = 0; y < 240; y++)
         for (int x = 0; x < 320; x++)
-            set_screen_pixel(x, y, static_cast<std::uint16_t>((x * 2654435761u ^ y * 2246822519u) >> 13));
+            set_screen_pixel(x, y,
+                             static_cast<std::uint16_t>((x * 2654435761u ^ y * 2246822519u) >> 13));
 }
 
 // A write that fails (here: the file size limit, as a full disk would) keeps

@@ -1,5 +1,5 @@
-#include "engine/board/tables.h"
 #include "engine/movegen/attacks.h"
+#include "engine/board/tables.h"
 #include "tests/movegen/movegen_fixture.h"
 
 namespace {
@@ -44,14 +44,14 @@ TEST_F(MovegenTest, PinnedOnKing) {
         int pinned;
     } cases[] = {
         {"4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", SIDE_WHITE, 1},
-        {"4b2k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", SIDE_WHITE, 0},   // bishop on a file
-        {"7k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", SIDE_WHITE, 0},     // nothing behind
-        {"4r2k/8/8/8/8/4N3/4N3/4K3 w - - 0 1", "e3", SIDE_WHITE, 0}, // another man between
+        {"4b2k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", SIDE_WHITE, 0},    // bishop on a file
+        {"7k/8/8/8/8/8/4N3/4K3 w - - 0 1", "e2", SIDE_WHITE, 0},      // nothing behind
+        {"4r2k/8/8/8/8/4N3/4N3/4K3 w - - 0 1", "e3", SIDE_WHITE, 0},  // another man between
         {"7k/8/8/8/1b6/8/3P4/4K3 w - - 0 1", "d2", SIDE_WHITE, 1},
         {"7k/8/8/8/1q6/8/3P4/4K3 w - - 0 1", "d2", SIDE_WHITE, 1},
-        {"7k/8/8/8/1B6/8/3P4/4K3 w - - 0 1", "d2", SIDE_WHITE, 0},   // own bishop
+        {"7k/8/8/8/1B6/8/3P4/4K3 w - - 0 1", "d2", SIDE_WHITE, 0},  // own bishop
         {"4k3/4n3/8/8/8/8/8/4RK2 b - - 0 1", "e7", SIDE_BLACK, 1},
-        {"4k3/8/8/8/8/8/8/4RK2 b - - 0 1", "g5", SIDE_BLACK, 0},     // not on a line
+        {"4k3/8/8/8/8/8/8/4RK2 b - - 0 1", "g5", SIDE_BLACK, 0},  // not on a line
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);
@@ -61,7 +61,8 @@ TEST_F(MovegenTest, PinnedOnKing) {
 
 TEST_F(MovegenTest, AttackXFromSeesThroughOwnSliders) {
     SetPosition("7k/8/p7/8/8/Q7/8/R3K3 w - - 0 1");
-    EXPECT_EQ(AttackXFrom(Sq("a1"), SIDE_WHITE), Set({"a2", "a3", "a4", "a5", "a6", "b1", "c1", "d1", "e1"}));
+    EXPECT_EQ(AttackXFrom(Sq("a1"), SIDE_WHITE),
+              Set({"a2", "a3", "a4", "a5", "a6", "b1", "c1", "d1", "e1"}));
     EXPECT_EQ(AttackXFrom(Sq("b5"), SIDE_WHITE), 0u);
     EXPECT_EQ(AttackXFrom(Sq("a6"), SIDE_BLACK), Set({"b5"}));
     // The queen sees through the rook behind it on the file.
@@ -75,7 +76,8 @@ TEST_F(MovegenTest, GenAtaksAndPins) {
     EXPECT_EQ(Ataks[SIDE_BLACK][PIECE_PAWN], RankBit[5]);
     EXPECT_EQ(Ataks[SIDE_WHITE][PIECE_KNIGHT], Set({"a3", "c3", "f3", "h3", "d2", "e2"}));
     EXPECT_EQ(Ataks[SIDE_WHITE][PIECE_ROOK], Set({"a2", "b1", "g1", "h2"}));
-    EXPECT_EQ(Ataks[SIDE_WHITE][0], RankBit[2] | RankBit[1] | Set({"b1", "c1", "d1", "e1", "f1", "g1"}));
+    EXPECT_EQ(Ataks[SIDE_WHITE][0],
+              RankBit[2] | RankBit[1] | Set({"b1", "c1", "d1", "e1", "f1", "g1"}));
     FindPins(&pinned);
     EXPECT_EQ(pinned, 0u);
 
@@ -113,7 +115,8 @@ TEST_F(MovegenTest, MateScan) {
         {"6k1/5ppp/8/7Q/8/8/8/6K1 b - - 0 1", SIDE_BLACK, 0},    // no support
         {"6k1/5ppp/8/8/8/3B4/8/6K1 b - - 0 1", SIDE_BLACK, 0},   // no queen
         {"6k1/5ppp/8/7Q/8/3B4/8/6K1 b - - 0 1", SIDE_WHITE, 0},  // black has no queen
-        {"5nk1/5ppp/8/7Q/8/3B4/8/6K1 b - - 0 1", SIDE_BLACK, 0}, // h7 defended by more than the king
+        {"5nk1/5ppp/8/7Q/8/3B4/8/6K1 b - - 0 1", SIDE_BLACK,
+         0},  // h7 defended by more than the king
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);

@@ -1,5 +1,5 @@
-#include "engine/board/hash.h"
 #include "engine/movegen/makemove.h"
+#include "engine/board/hash.h"
 #include "engine/movegen/movegen.h"
 #include "tests/movegen/movegen_fixture.h"
 
@@ -10,7 +10,8 @@ int Generated(const char* text) {
     TreePtr[2] = TreePtr[1];
     GenMoves(1);
     for (TreeLeaf* p = TreePtr[1]; p < TreePtr[2]; p++)
-        if ((p->move & (MOVE_FROM_MASK | MOVE_TO_MASK | MOVE_PROMOTE_MASK)) == Mv(text)) return p->move;
+        if ((p->move & (MOVE_FROM_MASK | MOVE_TO_MASK | MOVE_PROMOTE_MASK)) == Mv(text))
+            return p->move;
     ADD_FAILURE() << text << " not generated";
     return 0;
 }
@@ -33,8 +34,8 @@ TEST_F(MovegenTest, PawnMovesAndTheFiftyMoveBase) {
     Snapshot before = Take();
     int m = Play("e2e4");
     EXPECT_EQ(board.epSquare, 20);
-    EXPECT_EQ(HashKey, start ^ hashcode[0][PIECE_PAWN][Sq("e2")] ^ hashcode[0][PIECE_PAWN][Sq("e4")] ^
-                           ephash[20] ^ Sidehash);
+    EXPECT_EQ(HashKey, start ^ hashcode[0][PIECE_PAWN][Sq("e2")] ^
+                           hashcode[0][PIECE_PAWN][Sq("e4")] ^ ephash[20] ^ Sidehash);
     EXPECT_EQ(GameCnt, 0);
     EXPECT_EQ(Game50, 0);
     EXPECT_EQ(Mvboard[Sq("e4")], 1);

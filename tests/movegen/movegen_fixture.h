@@ -23,6 +23,6 @@ using enginetest::Snapshot;
 using enginetest::Take;
 
 class MovegenTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { enginetest::StartEngineOnce(); }
 };

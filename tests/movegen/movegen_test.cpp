@@ -13,7 +13,9 @@ Texts Sorted(Texts t) {
     return t;
 }
 
-bool Has(const Texts& t, const char* move) { return std::find(t.begin(), t.end(), move) != t.end(); }
+bool Has(const Texts& t, const char* move) {
+    return std::find(t.begin(), t.end(), move) != t.end();
+}
 
 const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -21,8 +23,9 @@ const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 TEST_F(MovegenTest, GenerationOrderInTheStartPosition) {
     SetPosition(kStart);
-    const Texts expected = {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "b2b3", "c2c3", "d2d3", "e2e3", "f2f3",
-                            "g2g3", "h2h3", "a2a4", "b2b4", "c2c4", "d2d4", "e2e4", "f2f4", "g2g4", "h2h4"};
+    const Texts expected = {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "b2b3", "c2c3",
+                            "d2d3", "e2e3", "f2f3", "g2g3", "h2h3", "a2a4", "b2b4",
+                            "c2c4", "d2d4", "e2e4", "f2f4", "g2g4", "h2h4"};
     int before = GenCnt;
     EXPECT_EQ(Generate(GenMoves), expected);
     EXPECT_EQ(GenCnt - before, 20);
@@ -65,7 +68,8 @@ TEST_F(MovegenTest, PromotionsAndPawnCaptures) {
     TreePtr[2] = TreePtr[1];
     GenCaptures(1);
     Texts caps = ListTexts();
-    EXPECT_EQ(caps, (Texts{"g2g1q", "g2g1n", "g2g1r", "g2g1b", "g2h1q", "g2h1n", "g2h1r", "g2h1b", "d4e3"}));
+    EXPECT_EQ(caps, (Texts{"g2g1q", "g2g1n", "g2g1r", "g2g1b", "g2h1q", "g2h1n", "g2h1r", "g2h1b",
+                           "d4e3"}));
     EXPECT_TRUE(TreePtr[2][-1].move & MOVE_EN_PASSANT);
     for (TreeLeaf* p = TreePtr[1]; p < TreePtr[2] - 1; p++) EXPECT_FALSE(p->move & MOVE_EN_PASSANT);
 }
@@ -84,7 +88,7 @@ TEST_F(MovegenTest, CastlingConditions) {
         {"4k3/8/8/8/8/8/8/R3K1NR w KQ - 0 1", "e1c1"},        // g1 occupied
         {"4k3/8/8/8/8/8/8/R3K2R w K - 0 1", "e1g1"},          // right missing
         {"4k3/8/8/8/8/7n/8/R3K2R w KQ - 0 1", "e1c1"},        // g1 attacked
-        {"4k3/8/8/8/8/1n6/8/R3K2R w KQ - 0 1", "e1g1"},        // c1 attacked
+        {"4k3/8/8/8/8/1n6/8/R3K2R w KQ - 0 1", "e1g1"},       // c1 attacked
         {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8g8 e8c8"},
         {"r3k2r/8/8/8/8/8/8/4KR2 b kq - 0 1", "e8c8"},        // f8 attacked
         {"r3k2r/8/8/8/8/8/8/1R2K3 b kq - 0 1", "e8g8 e8c8"},  // b8 attacked is allowed
@@ -93,13 +97,15 @@ TEST_F(MovegenTest, CastlingConditions) {
         SetPosition(c.fen);
         std::string got;
         for (const std::string& m : Generate(GenMoves))
-            if ((m == "e1g1" || m == "e1c1" || m == "e8g8" || m == "e8c8")) got += (got.empty() ? "" : " ") + m;
+            if ((m == "e1g1" || m == "e1c1" || m == "e8g8" || m == "e8c8"))
+                got += (got.empty() ? "" : " ") + m;
         EXPECT_EQ(got, c.castles) << c.fen;
         // GenNonCaptures ends with the same castling moves.
         Texts quiet = Generate(GenNonCaptures);
         std::string tail;
         for (const std::string& m : quiet)
-            if ((m == "e1g1" || m == "e1c1" || m == "e8g8" || m == "e8c8")) tail += (tail.empty() ? "" : " ") + m;
+            if ((m == "e1g1" || m == "e1c1" || m == "e8g8" || m == "e8c8"))
+                tail += (tail.empty() ? "" : " ") + m;
         EXPECT_EQ(tail, c.castles) << c.fen;
     }
 }
@@ -149,7 +155,8 @@ TEST_F(MovegenTest, FilterRemovesOnlyIllegalMoves) {
     Texts legal = ListTexts();
     EXPECT_EQ(GenCnt - before, static_cast<int>(legal.size()));
     EXPECT_EQ(generated, static_cast<int>(all.size()));
-    EXPECT_EQ(Sorted(legal), Sorted({"e1d1", "e1f1", "e1d2", "e1f2", "e2e3", "e2e4", "e2e5", "e2e6", "e2e7", "e2e8"}));
+    EXPECT_EQ(Sorted(legal), Sorted({"e1d1", "e1f1", "e1d2", "e1f2", "e2e3", "e2e4", "e2e5", "e2e6",
+                                     "e2e7", "e2e8"}));
 
     // En passant that opens the rank to the king is generated, then removed.
     SetPosition("8/8/8/K2pP2r/8/8/8/7k w - d6 0 1");

@@ -16,8 +16,10 @@ struct Result {
 
 Result Perft(const std::string& args) {
     // CTest runs the tests of this file side by side: one file per process.
-    std::string errFile = std::string(ZARNIK_BINARY_DIR) + "/perft_cli_test." + std::to_string(getpid()) + ".err";
-    std::string cmd = std::string(ZARNIK_PROGRAM_RUNNER) + ZARNIK_BINARY_DIR + "/zarnik perft " + args + " 2>" + errFile;
+    std::string errFile =
+        std::string(ZARNIK_BINARY_DIR) + "/perft_cli_test." + std::to_string(getpid()) + ".err";
+    std::string cmd = std::string(ZARNIK_PROGRAM_RUNNER) + ZARNIK_BINARY_DIR + "/zarnik perft " +
+                      args + " 2>" + errFile;
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -40,7 +42,8 @@ TEST(PerftCli, PrintsKeyDivideAndTotal) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind("Key: BFDD5E261E38F507\nb1a3: 20\nb1c3: 20\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("\nh2h4: 20\nNodes searched: 400\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.size() - r.out.rfind("Nodes searched: 400\n"), sizeof "Nodes searched: 400\n" - 1);
+    EXPECT_EQ(r.out.size() - r.out.rfind("Nodes searched: 400\n"),
+              sizeof "Nodes searched: 400\n" - 1);
 
     // The FEN as one argument or as words, with or without the counters.
     const char* fen = "4k3/1P6/8/8/8/8/8/4K3 w - -";
@@ -58,16 +61,20 @@ TEST(PerftCli, PrintsKeyDivideAndTotal) {
 
 TEST(PerftCli, RefusesBadInput) {
     const char* cases[] = {
-        "",                                          // no depth
-        "x",   "-1",  "21", "2x", "99999999999999999999",  // bad depths
-        "1 '8/8/8 w - -'",                           // malformed FEN
-        "1 4k3/8/8/8/8/8/8/4K3 w - - 0",             // five fields
-        "1 4k3/8/8/8/8/8/8/4K3 w - - 0 x",           // a counter that is no number
-        "1 4k3/8/8/8/8/8/8/4K3 w - - 0 1 2",         // seven fields
+        "",  // no depth
+        "x",
+        "-1",
+        "21",
+        "2x",
+        "99999999999999999999",               // bad depths
+        "1 '8/8/8 w - -'",                    // malformed FEN
+        "1 4k3/8/8/8/8/8/8/4K3 w - - 0",      // five fields
+        "1 4k3/8/8/8/8/8/8/4K3 w - - 0 x",    // a counter that is no number
+        "1 4k3/8/8/8/8/8/8/4K3 w - - 0 1 2",  // seven fields
         "1 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -'",
-        "1 '4k3/8/8/8/8/8/8/4K3 w K -'",             // castling right without a rook
-        "1 '4k3/8/8/8/8/8/8/4K3 w - e3'",            // en passant square without its pawn
-        "1 '4k3/4R3/8/8/8/8/8/4K3 w - -'",           // the side to move could take the king
+        "1 '4k3/8/8/8/8/8/8/4K3 w K -'",    // castling right without a rook
+        "1 '4k3/8/8/8/8/8/8/4K3 w - e3'",   // en passant square without its pawn
+        "1 '4k3/4R3/8/8/8/8/8/4K3 w - -'",  // the side to move could take the king
     };
     for (const char* args : cases) {
         Result r = Perft(args);

@@ -36,7 +36,8 @@ std::vector<SuiteEntry> LoadSuite() {
         while (std::getline(ops, tok, ';')) {
             int d = 0;
             unsigned long long n = 0;
-            if (std::sscanf(tok.c_str(), " D%d %llu", &d, &n) == 2 && d == static_cast<int>(e.counts.size()) + 1)
+            if (std::sscanf(tok.c_str(), " D%d %llu", &d, &n) == 2 &&
+                d == static_cast<int>(e.counts.size()) + 1)
                 e.counts.push_back(n);
         }
         suite.push_back(e);
@@ -86,8 +87,8 @@ TEST_F(MovegenTest, PerftDivideListsRootMoves) {
     }
     std::fclose(f);
     std::sort(moves.begin(), moves.end());
-    EXPECT_EQ(moves, (std::vector<std::string>{"b7b8b", "b7b8n", "b7b8q", "b7b8r", "e1d1", "e1d2", "e1e2", "e1f1",
-                                                "e1f2"}));
+    EXPECT_EQ(moves, (std::vector<std::string>{"b7b8b", "b7b8n", "b7b8q", "b7b8r", "e1d1", "e1d2",
+                                               "e1e2", "e1f1", "e1f2"}));
     EXPECT_EQ(sum, total);
     EXPECT_EQ(total, Perft(2));
     EXPECT_EQ(PerftDivide(0, stdout), 1u);
@@ -162,8 +163,10 @@ void CheckedPerft(int depth, int ply, Walk& w) {
     TreePtr[ply + 1] = TreePtr[ply];
     GenMoves(ply);
     std::vector<int> all = Words(ply);
-    if (GenCnt - genBefore != static_cast<int>(all.size())) Fail(w, "GenCnt not raised by the count");
-    if (Sorted(split, false) != Sorted(all, false)) Fail(w, "GenCaptures + GenNonCaptures differ from GenMoves");
+    if (GenCnt - genBefore != static_cast<int>(all.size()))
+        Fail(w, "GenCnt not raised by the count");
+    if (Sorted(split, false) != Sorted(all, false))
+        Fail(w, "GenCaptures + GenNonCaptures differ from GenMoves");
     for (int m : all)
         if (m & MOVE_CAPTURE_MASK) Fail(w, "generated move with captured-piece bits");
 
@@ -175,7 +178,8 @@ void CheckedPerft(int depth, int ply, Walk& w) {
     FilterIllegalMoves(ply);
     std::vector<int> legal = Words(ply);
     if (legal != expected) Fail(w, "FilterIllegalMoves differs from make-and-test");
-    if (genBefore - GenCnt != static_cast<int>(all.size() - legal.size())) Fail(w, "GenCnt not lowered by removals");
+    if (genBefore - GenCnt != static_cast<int>(all.size() - legal.size()))
+        Fail(w, "GenCnt not lowered by removals");
     if (std::string d = Diff(before, Take()); !d.empty()) Fail(w, "filter changed " + d);
 
     // In check, the evasions are exactly the legal moves.
@@ -183,7 +187,8 @@ void CheckedPerft(int depth, int ply, Walk& w) {
         TreePtr[ply + 2] = TreePtr[ply + 1];
         GenCheckEscapes(ply + 1);
         std::vector<int> escapes = Words(ply + 1);
-        if (Sorted(escapes, true) != Sorted(legal, true)) Fail(w, "GenCheckEscapes differs from the legal moves");
+        if (Sorted(escapes, true) != Sorted(legal, true))
+            Fail(w, "GenCheckEscapes differs from the legal moves");
     }
 
     // A null move and its take-back restore everything.

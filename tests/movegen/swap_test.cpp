@@ -1,5 +1,5 @@
-#include "engine/movegen/attacks.h"
 #include "engine/movegen/swap.h"
+#include "engine/movegen/attacks.h"
 #include "tests/movegen/movegen_fixture.h"
 
 TEST_F(MovegenTest, SwapOff) {
@@ -9,21 +9,21 @@ TEST_F(MovegenTest, SwapOff) {
         int flags;
         int gain;
     } cases[] = {
-        {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 0, 350},              // undefended knight
-        {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 0, 250},            // defended by a pawn
-        {"4k3/8/4p3/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", 0, -1000},          // queen for a pawn
-        {"4k3/8/4p3/3p4/8/8/3Q4/3RK3 w - - 0 1", "d2d5", 0, -900},          // rook behind the queen
-        {"4r1k1/8/8/4r3/8/8/4R3/4R1K1 w - - 0 1", "e2e5", 0, 550},          // doubled rooks win
-        {"4r1k1/8/8/4r3/8/8/4R3/6K1 w - - 0 1", "e2e5", 0, 0},              // rook for rook
-        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", 0, 1000},               // quiet promotion
-        {"4k3/8/8/8/4p3/8/8/4K1N1 w - - 0 1", "g1f3", 0, -350},             // quiet, en prise
-        {"4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "g1f3", 0, 0},                  // quiet, safe
-        {"4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", "d5e6", MOVE_EN_PASSANT, 100}, // en passant
-        {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", "e1d2", 0, 100},                // the king takes a loose pawn
-        {"4k3/8/8/8/8/2b5/3p4/4K3 w - - 0 1", "e1d2", 0, -1900},            // ... a defended one
-        {"4k3/8/8/4p3/3p4/8/1B6/4K3 b - - 0 1", "e5e4", 0, 0},              // black moves too
-        {"4k3/8/2q5/3b4/4N3/3P4/8/4K3 b - - 0 1", "d5e4", 0, 100},         // the queen behind joins
-        {"4k3/8/8/3b4/4N3/3P4/8/4K3 b - - 0 1", "d5e4", 0, 0},             // bishop for knight
+        {"4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 0, 350},      // undefended knight
+        {"4k3/8/2p5/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", 0, 250},    // defended by a pawn
+        {"4k3/8/4p3/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", 0, -1000},  // queen for a pawn
+        {"4k3/8/4p3/3p4/8/8/3Q4/3RK3 w - - 0 1", "d2d5", 0, -900},  // rook behind the queen
+        {"4r1k1/8/8/4r3/8/8/4R3/4R1K1 w - - 0 1", "e2e5", 0, 550},  // doubled rooks win
+        {"4r1k1/8/8/4r3/8/8/4R3/6K1 w - - 0 1", "e2e5", 0, 0},      // rook for rook
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8q", 0, 1000},       // quiet promotion
+        {"4k3/8/8/8/4p3/8/8/4K1N1 w - - 0 1", "g1f3", 0, -350},     // quiet, en prise
+        {"4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "g1f3", 0, 0},          // quiet, safe
+        {"4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1", "d5e6", MOVE_EN_PASSANT, 100},  // en passant
+        {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", "e1d2", 0, 100},        // the king takes a loose pawn
+        {"4k3/8/8/8/8/2b5/3p4/4K3 w - - 0 1", "e1d2", 0, -1900},    // ... a defended one
+        {"4k3/8/8/4p3/3p4/8/1B6/4K3 b - - 0 1", "e5e4", 0, 0},      // black moves too
+        {"4k3/8/2q5/3b4/4N3/3P4/8/4K3 b - - 0 1", "d5e4", 0, 100},  // the queen behind joins
+        {"4k3/8/8/3b4/4N3/3P4/8/4K3 b - - 0 1", "d5e4", 0, 0},      // bishop for knight
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);
@@ -60,14 +60,15 @@ TEST_F(MovegenTest, EvalHung) {
     } cases[] = {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", SIDE_WHITE, 0},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", SIDE_BLACK, 0},
-        {"4k3/8/8/4p3/3N4/2P5/8/4K3 w - - 0 1", SIDE_WHITE, 1},  // attacked by a pawn, though defended
-        {"4r1k1/8/8/8/8/8/8/4K3 w - - 0 1", SIDE_WHITE, 1},     // in check
-        {"r3k3/8/8/8/8/8/8/R3K3 w - - 0 1", SIDE_WHITE, 1},     // attacked and undefended
-        {"r3k3/8/8/8/8/8/8/RK6 w - - 0 1", SIDE_WHITE, 0},      // attacked by a rook, defended
-        {"4k3/8/8/8/8/8/8/R3K2r w - - 0 1", SIDE_WHITE, 1},     // the check only: the king shields a1
-        {"4k3/8/8/1n6/8/R7/8/4K3 w - - 0 1", SIDE_WHITE, 1},    // rook attacked by a knight
-        {"4k3/8/8/8/8/8/2p5/1Q2K3 w - - 0 1", SIDE_WHITE, 1},   // queen attacked by a pawn
-        {"4k3/8/8/8/8/8/8/PP2K3 w - - 0 1", SIDE_WHITE, 0},     // pawns are never hung
+        {"4k3/8/8/4p3/3N4/2P5/8/4K3 w - - 0 1", SIDE_WHITE,
+         1},                                                  // attacked by a pawn, though defended
+        {"4r1k1/8/8/8/8/8/8/4K3 w - - 0 1", SIDE_WHITE, 1},   // in check
+        {"r3k3/8/8/8/8/8/8/R3K3 w - - 0 1", SIDE_WHITE, 1},   // attacked and undefended
+        {"r3k3/8/8/8/8/8/8/RK6 w - - 0 1", SIDE_WHITE, 0},    // attacked by a rook, defended
+        {"4k3/8/8/8/8/8/8/R3K2r w - - 0 1", SIDE_WHITE, 1},   // the check only: the king shields a1
+        {"4k3/8/8/1n6/8/R7/8/4K3 w - - 0 1", SIDE_WHITE, 1},  // rook attacked by a knight
+        {"4k3/8/8/8/8/8/2p5/1Q2K3 w - - 0 1", SIDE_WHITE, 1},  // queen attacked by a pawn
+        {"4k3/8/8/8/8/8/8/PP2K3 w - - 0 1", SIDE_WHITE, 0},    // pawns are never hung
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);

@@ -18,11 +18,12 @@ void poison() {
 }
 
 bool untouched() {
-    return reg(GP2X_REG_PLL) == 0x1111 && reg(GP2X_REG_DIVIDER) == 0xFFFF && reg(GP2X_REG_DISPLAY) == 0x22AB;
+    return reg(GP2X_REG_PLL) == 0x1111 && reg(GP2X_REG_DIVIDER) == 0xFFFF &&
+           reg(GP2X_REG_DISPLAY) == 0x22AB;
 }
 
 class Clock : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cpulcd_init();
         ASSERT_NE(MEM_REG, nullptr);
@@ -45,7 +46,8 @@ TEST_F(Clock, WritesThePllAndDividers) {
         EXPECT_EQ(reg(GP2X_REG_PLL), c.pll) << c.mhz;
         EXPECT_EQ(reg(GP2X_REG_DISPLAY) >> 8, c.display_high) << c.mhz;
         EXPECT_EQ(reg(GP2X_REG_DISPLAY) & 0xFF, 0xAB) << "low byte kept";
-        EXPECT_EQ(reg(GP2X_REG_DIVIDER), 0xFFFF & ~0x1C0 & ~0x3) << "DCLK and core dividers cleared";
+        EXPECT_EQ(reg(GP2X_REG_DIVIDER), 0xFFFF & ~0x1C0 & ~0x3)
+            << "DCLK and core dividers cleared";
     }
 }
 
@@ -71,7 +73,10 @@ TEST(ClockStart, FirstRequestOfSixtyIsWritten) {
             cpulcd_init();
             poison();
             set_speed_clock(60);
-            std::exit(reg(GP2X_REG_PLL) == ((60 * 3000000 / 7372800 - 8) << 8) + 4 && gp2x_clock_mhz() == 60 ? 0 : 1);
+            std::exit(reg(GP2X_REG_PLL) == ((60 * 3000000 / 7372800 - 8) << 8) + 4 &&
+                              gp2x_clock_mhz() == 60
+                          ? 0
+                          : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -85,7 +90,8 @@ TEST(ClockExit, LeavesAtTwoHundredMegahertz) {
             set_speed_clock(120);
             std::atexit([] {
                 std::fprintf(stderr, "pll=0x%04x display=0x%02x sdl=%u mhz=%d\n", reg(GP2X_REG_PLL),
-                             reg(GP2X_REG_DISPLAY) >> 8, SDL_WasInit(SDL_INIT_EVERYTHING), gp2x_clock_mhz());
+                             reg(GP2X_REG_DISPLAY) >> 8, SDL_WasInit(SDL_INIT_EVERYTHING),
+                             gp2x_clock_mhz());
             });
             psp_sdl_exit(3);
         },

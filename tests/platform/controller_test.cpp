@@ -32,7 +32,7 @@ ctrl_data poll() {
 int pending() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS); }
 
 class Controller : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         // The held mask lives as long as the process: start with all released.
@@ -50,11 +50,16 @@ TEST_F(Controller, EachButtonAloneAndReleased) {
         int button;
         std::uint32_t reported;
     } cases[] = {
-        {0, CTRL_UP},           {1, CTRL_UP | CTRL_LEFT},    {2, CTRL_LEFT},   {3, CTRL_DOWN | CTRL_LEFT},
-        {4, CTRL_DOWN},         {5, CTRL_DOWN | CTRL_RIGHT}, {6, CTRL_RIGHT},  {7, CTRL_UP | CTRL_RIGHT},
-        {8, CTRL_START},        {9, CTRL_SELECT},            {10, CTRL_L},     {11, CTRL_R},
-        {12, CTRL_A},           {13, CTRL_B},                {14, CTRL_X},     {15, CTRL_Y},
-        {16, CTRL_VOLUP},       {17, CTRL_VOLDOWN},          {18, CTRL_CLICK}, {19, 0},
+        {0, CTRL_UP},     {1, CTRL_UP | CTRL_LEFT},
+        {2, CTRL_LEFT},   {3, CTRL_DOWN | CTRL_LEFT},
+        {4, CTRL_DOWN},   {5, CTRL_DOWN | CTRL_RIGHT},
+        {6, CTRL_RIGHT},  {7, CTRL_UP | CTRL_RIGHT},
+        {8, CTRL_START},  {9, CTRL_SELECT},
+        {10, CTRL_L},     {11, CTRL_R},
+        {12, CTRL_A},     {13, CTRL_B},
+        {14, CTRL_X},     {15, CTRL_Y},
+        {16, CTRL_VOLUP}, {17, CTRL_VOLDOWN},
+        {18, CTRL_CLICK}, {19, 0},
         {200, 0},
     };
     for (const Case& c : cases) {
@@ -134,16 +139,20 @@ TEST_F(Controller, KeyboardPlaysTheButtons) {
         SDLKey key;
         std::uint32_t reported;
     } cases[] = {
-        {SDLK_UP, CTRL_UP},          {SDLK_DOWN, CTRL_DOWN},     {SDLK_LEFT, CTRL_LEFT},
-        {SDLK_RIGHT, CTRL_RIGHT},    {SDLK_KP8, CTRL_UP},        {SDLK_KP9, 0x3},
-        {SDLK_KP7, 0x9},             {SDLK_KP3, 0x6},            {SDLK_KP1, 0xC},
-        {SDLK_HOME, 0x9},            {SDLK_PAGEUP, 0x3},         {SDLK_END, 0xC},
-        {SDLK_PAGEDOWN, 0x6},        {SDLK_KP5, CTRL_CLICK},     {SDLK_x, CTRL_X},
-        {SDLK_SPACE, CTRL_X},        {SDLK_a, CTRL_A},           {SDLK_b, CTRL_B},
-        {SDLK_y, CTRL_Y},            {SDLK_l, CTRL_L},           {SDLK_r, CTRL_R},
-        {SDLK_RSHIFT, CTRL_R},       {SDLK_RETURN, CTRL_START},  {SDLK_TAB, CTRL_SELECT},
-        {SDLK_EQUALS, CTRL_VOLUP},   {SDLK_MINUS, CTRL_VOLDOWN}, {SDLK_ESCAPE, 0xE00},
-        {SDLK_F12, 0},
+        {SDLK_UP, CTRL_UP},        {SDLK_DOWN, CTRL_DOWN},
+        {SDLK_LEFT, CTRL_LEFT},    {SDLK_RIGHT, CTRL_RIGHT},
+        {SDLK_KP8, CTRL_UP},       {SDLK_KP9, 0x3},
+        {SDLK_KP7, 0x9},           {SDLK_KP3, 0x6},
+        {SDLK_KP1, 0xC},           {SDLK_HOME, 0x9},
+        {SDLK_PAGEUP, 0x3},        {SDLK_END, 0xC},
+        {SDLK_PAGEDOWN, 0x6},      {SDLK_KP5, CTRL_CLICK},
+        {SDLK_x, CTRL_X},          {SDLK_SPACE, CTRL_X},
+        {SDLK_a, CTRL_A},          {SDLK_b, CTRL_B},
+        {SDLK_y, CTRL_Y},          {SDLK_l, CTRL_L},
+        {SDLK_r, CTRL_R},          {SDLK_RSHIFT, CTRL_R},
+        {SDLK_RETURN, CTRL_START}, {SDLK_TAB, CTRL_SELECT},
+        {SDLK_EQUALS, CTRL_VOLUP}, {SDLK_MINUS, CTRL_VOLDOWN},
+        {SDLK_ESCAPE, 0xE00},      {SDLK_F12, 0},
     };
     for (const Case& c : cases) {
         push_key(c.key, true);

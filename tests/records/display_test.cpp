@@ -75,7 +75,8 @@ TEST_F(Display, MoveListPrintsFivePerLine) {
     TreePtr[2] = TreePtr[1];
     GenMoves(1);
     std::string out = Printed([] { ShowMoveList(1); });
-    EXPECT_EQ(out.substr(0, 61), "  Na3   0\t  Nc3   0\t  Nf3   0\t  Nh3   0\t   a3   0\t\n   b3   0\t");
+    EXPECT_EQ(out.substr(0, 61),
+              "  Na3   0\t  Nc3   0\t  Nf3   0\t  Nh3   0\t   a3   0\t\n   b3   0\t");
     int lines = 0;
     for (char c : out) lines += c == '\n';
     EXPECT_EQ(lines, 5);  // four full lines and the final line feed

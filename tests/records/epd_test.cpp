@@ -20,7 +20,7 @@
 namespace {
 
 class Epd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { StartFresh(); }
     void TearDown() override {
         ReadEPDFile(wac().c_str(), 1);  // forget any open file
@@ -68,7 +68,9 @@ std::string Diff(const Image& a, const Image& b) {
 }  // namespace
 
 TEST_F(Epd, ParsesTheFields) {
-    ASSERT_EQ(ParseEPD("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 bm e5; id \"Open 1\";"), 0);
+    ASSERT_EQ(
+        ParseEPD("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 bm e5; id \"Open 1\";"),
+        0);
     EXPECT_EQ(board.sideToMove, SIDE_BLACK);
     EXPECT_EQ(board.castleRights, 15);
     EXPECT_EQ(board.epSquare, Sq("e3"));
@@ -121,8 +123,8 @@ TEST_F(Epd, AcceptedSpellings) {
 TEST_F(Epd, MalformedTextsAreRefusedAndChangeNothing) {
     const std::string long_placement(5000, 'p');
     const std::string many_slashes(100000, '/');
-    const std::string over_long = "4k3/8/8/8/8/8/8/4K3 w - - bm " + std::string(5000, 'N') + "; id \"" +
-                                  std::string(5000, 'i') + "\";";
+    const std::string over_long = "4k3/8/8/8/8/8/8/4K3 w - - bm " + std::string(5000, 'N') +
+                                  "; id \"" + std::string(5000, 'i') + "\";";
     struct Case {
         const char* what;
         std::string text;
@@ -313,7 +315,7 @@ TEST_F(Epd, WacPositionsRoundTrip) {
 }
 
 class EpdFile : public Epd {
-protected:
+  protected:
     void SetUp() override {
         Epd::SetUp();
         path = TempPath("suite.epd");
@@ -383,7 +385,8 @@ TEST_F(EpdFile, AnInputWithoutLineFeedsEnds) {
             testing::internal::CaptureStdout();
             int r = LoadEPD("/dev/zero 1");
             std::string out = testing::internal::GetCapturedStdout();
-            _exit(r == 1 && out.find("EPD record 1 of /dev/zero refused: more than 1 MB without a line feed, "
+            _exit(r == 1 && out.find("EPD record 1 of /dev/zero refused: more than 1 MB without a "
+                                     "line feed, "
                                      "rest of file skipped\n") == 0
                       ? 0
                       : 3);
@@ -397,7 +400,8 @@ TEST_F(EpdFile, AnInputWithoutLineFeedsEnds) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "EPD record 1 of " + path + " refused: more than 1 MB without a line feed, rest of file skipped\n");
+              "EPD record 1 of " + path +
+                  " refused: more than 1 MB without a line feed, rest of file skipped\n");
 }
 
 // A line of 255 bytes is read; one of 256 is too long.
@@ -412,7 +416,8 @@ TEST_F(EpdFile, LinesUpTo255BytesAreRead) {
     EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 1);
     EXPECT_EQ(id[1], 'a');
     EXPECT_EQ(ReadEPDFile(path.c_str(), 2), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "EPD record 2 of " + path + " refused: longer than 255 bytes\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "EPD record 2 of " + path + " refused: longer than 255 bytes\n");
 }
 
 TEST_F(EpdFile, LoadPicksTheNthRecordThenNext) {
@@ -421,7 +426,7 @@ TEST_F(EpdFile, LoadPicksTheNthRecordThenNext) {
     EXPECT_EQ(LoadEPD((path + " 4").c_str()), 0);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find("\n\"three\" : Best move = Rc8+"), 0u) << out;  // nothing said of lines 1-3
-    EXPECT_NE(out.find("white"), std::string::npos);  // the board was shown
+    EXPECT_NE(out.find("white"), std::string::npos);                   // the board was shown
     EXPECT_EQ(GameCnt, -1);
     EXPECT_EQ(cboard[Sq("c1")], PIECE_ROOK);
     EXPECT_EQ(EPDRecord, 4);
@@ -431,8 +436,8 @@ TEST_F(EpdFile, LoadPicksTheNthRecordThenNext) {
     EXPECT_EQ(LoadEPD("next"), 0);
     out = testing::internal::GetCapturedStdout();
     EXPECT_STREQ(id, "\"four\"");
-    EXPECT_EQ(out.rfind("EPD record 5 of " + path + " refused: longer than 255 bytes\n" + "EPD record 6 of " + path +
-                            " refused: not one king per side\n",
+    EXPECT_EQ(out.rfind("EPD record 5 of " + path + " refused: longer than 255 bytes\n" +
+                            "EPD record 6 of " + path + " refused: not one king per side\n",
                         0),
               0u)
         << out;
@@ -465,8 +470,9 @@ TEST_F(EpdFile, LoadOfARefusedRecordSaysWhyAndChangesNothing) {
         const HashType key = HashKey;
         testing::internal::CaptureStdout();
         EXPECT_EQ(LoadEPD((path + " " + std::to_string(c.record)).c_str()), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  "EPD record " + std::to_string(c.record) + " of " + path + " refused: " + c.why + "\n");
+        EXPECT_EQ(
+            testing::internal::GetCapturedStdout(),
+            "EPD record " + std::to_string(c.record) + " of " + path + " refused: " + c.why + "\n");
         EXPECT_EQ(HashKey, key) << c.record;
         EXPECT_EQ(GameCnt, 4);
         EXPECT_EQ(cboard[Sq("e1")], PIECE_KING);
@@ -500,16 +506,16 @@ TEST_F(EpdFile, RefusalsNameTheirReason) {
     EXPECT_STREQ(id, "\"last\"");
     const std::string of = " of " + path + " refused: ";
     EXPECT_EQ(out, "EPD record 1" + of + "bad side to move, castling or en-passant field\n" +
-                       "EPD record 2" + of + "bad move counters\n" +
-                       "EPD record 3" + of + "a castling right without its king and rook at home\n" +
-                       "EPD record 4" + of + "a castling right without its king and rook at home\n" +
+                       "EPD record 2" + of + "bad move counters\n" + "EPD record 3" + of +
+                       "a castling right without its king and rook at home\n" + "EPD record 4" +
+                       of + "a castling right without its king and rook at home\n" +
                        "EPD record 5" + of + "the side to move can take the king\n" +
                        "EPD record 6" + of + "an en-passant square without the pawn beyond it\n" +
                        "EPD record 9" + of + "an en-passant square without the pawn beyond it\n" +
                        "EPD record 10" + of + "bad side to move, castling or en-passant field\n" +
-                       "EPD record 11" + of + "a man on the en-passant square\n" +
-                       "EPD record 12" + of + "more than 16 men of one side\n" +
-                       "EPD record 13" + of + "not one king per side\n");
+                       "EPD record 11" + of + "a man on the en-passant square\n" + "EPD record 12" +
+                       of + "more than 16 men of one side\n" + "EPD record 13" + of +
+                       "not one king per side\n");
     EXPECT_EQ(EPDRecord, 14);
     EXPECT_EQ(EPDRefused, 11);
     testing::internal::CaptureStdout();
@@ -554,12 +560,15 @@ TEST_F(Epd, ValidateBoard) {
     } cases[] = {
         {"second white king", "4k3/8/8/8/8/8/8/4K3 w - -",
          [] { board.byPiece[SIDE_WHITE][PIECE_KING] |= BitPosArray[Sq("a1")]; }, 0},
-        {"no black king", "4k3/8/8/8/8/8/8/4K3 w - -", [] { board.byPiece[SIDE_BLACK][PIECE_KING] = 0; }, 0},
-        {"side to move attacks the king", "4k3/8/8/8/8/8/8/4R1K1 b - -", [] { board.sideToMove = SIDE_WHITE; }, 0},
+        {"no black king", "4k3/8/8/8/8/8/8/4K3 w - -",
+         [] { board.byPiece[SIDE_BLACK][PIECE_KING] = 0; }, 0},
+        {"side to move attacks the king", "4k3/8/8/8/8/8/8/4R1K1 b - -",
+         [] { board.sideToMove = SIDE_WHITE; }, 0},
         {"side to move in check", "4k3/8/8/8/8/8/8/4R1K1 b - -", [] {}, 1},
         {"ep without the pawn", "4k3/8/8/8/8/8/8/4K3 b - -", [] { board.epSquare = Sq("e3"); }, 0},
         {"ep with the pawn", "4k3/8/8/8/4P3/8/8/4K3 b - e3", [] {}, 1},
-        {"ep for the wrong side", "4k3/8/8/8/4P3/8/8/4K3 b - e3", [] { board.sideToMove = SIDE_WHITE; }, 0},
+        {"ep for the wrong side", "4k3/8/8/8/4P3/8/8/4K3 b - e3",
+         [] { board.sideToMove = SIDE_WHITE; }, 0},
         {"black ep with the pawn", "4k3/8/8/4p3/8/8/8/4K3 w - e6", [] {}, 1},
         {"ep off its rank", "4k3/8/8/8/4P3/8/8/4K3 b - -", [] { board.epSquare = Sq("e5"); }, 0},
         {"long castling, rook gone", "4k3/8/8/8/8/8/8/4K2R w K -",

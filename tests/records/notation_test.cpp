@@ -35,7 +35,8 @@ const char* kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 TEST_F(Notation, PieceLettersExcludeLowerCaseB) {
     const std::string letters = "PNBRQKpnbrqkxa1 ";
     const int want[] = {1, 2, 3, 4, 5, 6, 1, 2, 0, 4, 5, 6, 0, 0, 0, 0};
-    for (size_t i = 0; i < letters.size(); ++i) EXPECT_EQ(piece_id(letters[i]), want[i]) << letters[i];
+    for (size_t i = 0; i < letters.size(); ++i)
+        EXPECT_EQ(piece_id(letters[i]), want[i]) << letters[i];
 }
 
 TEST_F(Notation, CoordinateAndExtendedTexts) {
@@ -158,7 +159,8 @@ TEST_F(Notation, AmbiguityIsReportedWithTheBoard) {
     const Case cases[] = {
         {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nd2", "Ambiguous move: Nd2 Nd2\n"},
         {"4k3/3r4/4P3/3r4/4P3/8/8/4K3 w - - 0 1", "ed", "Ambiguous move: ed ed\n"},
-        {"4k3/8/8/3b4/8/2N1N3/8/4K3 w - - 0 1", "NxB", "Trying c3d5: Y  Trying e3d5: Y  \nAmbiguous move: NxB NB\n"},
+        {"4k3/8/8/3b4/8/2N1N3/8/4K3 w - - 0 1", "NxB",
+         "Trying c3d5: Y  Trying e3d5: Y  \nAmbiguous move: NxB NB\n"},
     };
     for (const Case& c : cases) {
         SetPosition(c.fen);
@@ -254,15 +256,15 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
     const char* castle = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
     const int ep = MOVE_EN_PASSANT;
     const Case cases[] = {
-        {kStart, MOVE(E2, E4), 1},                     // e2e4
-        {kStart, MOVE(E2, E3), 1},                     // e2e3
-        {kStart, MOVE(E2, E5), 0},                     // e2e5
-        {kStart, MOVE(E2, F3), 0},                     // e2xf3, nothing there
-        {kStart, MOVE(E7, E5), 0},                     // black's pawn, white to move
-        {kStart, MOVE(G1, F3), 1},                      // Nf3
-        {kStart, MOVE(G1, E2), 0},                      // onto own pawn
-        {kStart, MOVE(F1, C4), 0},                      // Bc4 through e2
-        {kStart, MOVE(E3, E4), 0},                     // empty origin
+        {kStart, MOVE(E2, E4), 1},                               // e2e4
+        {kStart, MOVE(E2, E3), 1},                               // e2e3
+        {kStart, MOVE(E2, E5), 0},                               // e2e5
+        {kStart, MOVE(E2, F3), 0},                               // e2xf3, nothing there
+        {kStart, MOVE(E7, E5), 0},                               // black's pawn, white to move
+        {kStart, MOVE(G1, F3), 1},                               // Nf3
+        {kStart, MOVE(G1, E2), 0},                               // onto own pawn
+        {kStart, MOVE(F1, C4), 0},                               // Bc4 through e2
+        {kStart, MOVE(E3, E4), 0},                               // empty origin
         {"4k3/8/8/8/8/4p3/4P3/4K3 w - - 0 1", MOVE(E2, E4), 0},  // blocked double step
         {"4k3/8/8/8/4p3/8/4P3/4K3 w - - 0 1", MOVE(E2, E4), 0},  // blocked destination
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", MOVE(E5, D6) | ep, 1},
@@ -278,11 +280,11 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
         {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 0},  // f1 attacked
         {"r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq - 0 1", MOVE_WHITE_SHORT_CASTLE, 1},  // only g1 attacked
         {"r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq - 0 1", MOVE_WHITE_LONG_CASTLE, 1},   // only b1 attacked
-        {castle, MOVE(E1, G1), 0},                 // the two-square step without its flag
-        {castle, MOVE(E1, F1) | MOVE_CASTLE, 0},   // a king step flagged as castling
-        {castle, MOVE(A1, A2) | MOVE_CASTLE, 0},   // a rook flagged as castling
+        {castle, MOVE(E1, G1), 0},                // the two-square step without its flag
+        {castle, MOVE(E1, F1) | MOVE_CASTLE, 0},  // a king step flagged as castling
+        {castle, MOVE(A1, A2) | MOVE_CASTLE, 0},  // a rook flagged as castling
         {castle, MOVE(E1, F1), 1},
-        {castle, MOVE(A1, A8), 1},                // Rxa8
+        {castle, MOVE(A1, A8), 1},  // Rxa8
         {"4k3/4P3/8/8/8/8/8/4K3 w - - 0 1", MOVE(E1, E2) | (PIECE_QUEEN << 12), 0},
         // A pawn on the last rank promotes, and only it does.
         {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8), 0},  // g7g8 as a rook's killer word
@@ -292,7 +294,8 @@ TEST_F(Notation, PseudoLegalityOfStrayMoveWords) {
         {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (PIECE_KING << 12), 0},
         {"k7/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, G8) | (7 << 12), 0},
         {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, F8) | (PIECE_ROOK << 15), 0},  // gxf8
-        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, F8) | (PIECE_ROOK << 15) | (PIECE_ROOK << 12), 1},
+        {"k4r2/6P1/8/8/8/8/8/4K3 w - - 0 1", MOVE(G7, F8) | (PIECE_ROOK << 15) | (PIECE_ROOK << 12),
+         1},
         {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(D2, D1), 0},  // d2d1, black
         {"4k3/8/8/8/8/8/3p4/K7 b - - 0 1", MOVE(D2, D1) | (PIECE_BISHOP << 12), 1},
         {kStart, MOVE(E2, E4) | (PIECE_QUEEN << 12), 0},  // e2e4 never promotes
@@ -316,7 +319,8 @@ int RoundTrips(int depth, std::vector<std::string>* failures) {
     const int keep = ~MOVE_CAPTURE_MASK;
     for (int m : moves) {
         TreeLeaf* leaf = ValidateMove(AlgbrMove(m));
-        if (!leaf || (leaf->move & keep) != (m & keep)) failures->push_back(std::string("coordinate ") + AlgbrMove(m));
+        if (!leaf || (leaf->move & keep) != (m & keep))
+            failures->push_back(std::string("coordinate ") + AlgbrMove(m));
         SANMove(m, 1);
         std::string san = SANmv;
         leaf = ValidateMove(san.c_str());
@@ -453,7 +457,8 @@ TEST_F(Notation, EverySanOfRandomWacGamesParsesBack) {
             GenMoves(1);
             FilterIllegalMoves(1);
             std::vector<int> moves;
-            for (TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf) moves.push_back(leaf->move);
+            for (TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf)
+                moves.push_back(leaf->move);
             if (moves.empty()) break;
             for (int m : moves) {
                 SANMove(m, 1);

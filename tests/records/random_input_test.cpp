@@ -8,8 +8,8 @@
 
 #include "engine/commands/commands.h"
 #include "engine/movegen/perft.h"
-#include "tests/support/engine_fixture.h"
 #include "tests/support/engine_check.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST_F(RandomInput, DamagedFenTextsAreRefusedWholeOrGivePlayablePositions) {
             int edits = 1 + static_cast<int>(rng() % 3);
             for (int e = 0; e < edits && !text.empty(); e++) {
                 size_t at = rng() % text.size();
-                char c = (rng() % 8 == 0) ? static_cast<char>(1 + rng() % 255) : alphabet[rng() % alphabet.size()];
+                char c = (rng() % 8 == 0) ? static_cast<char>(1 + rng() % 255)
+                                          : alphabet[rng() % alphabet.size()];
                 switch (rng() % 4) {
                     case 0: text[at] = c; break;
                     case 1: text.insert(text.begin() + static_cast<long>(at), c); break;
@@ -82,10 +83,12 @@ TEST_F(RandomInput, DamagedFenTextsAreRefusedWholeOrGivePlayablePositions) {
 TEST_F(RandomInput, RandomCommandLinesKeepTheGameConsistent) {
     std::mt19937 rng(7);
     const std::vector<std::string> words = {
-        "e2e4", "e7e5", "d4", "Nf3", "O-O", "0-0-0", "exd5", "e8=Q", "a7a8q", "Kxe1", "undo", "undo",
-        "new",  "force", "go", "white", "black", "switch", "level", "st", "time", "depth", "hashsize",
-        "hash", "null", "xboard", "analyze", "exit", "activate", "show", "board", "eval", "moves",
-        "40", "0", "-1", "99999999999", "5:30", "off", "on", "", "x", "Q", "=", "++", "#"};
+        "e2e4",  "e7e5",   "d4",      "Nf3",  "O-O",         "0-0-0", "exd5",     "e8=Q",
+        "a7a8q", "Kxe1",   "undo",    "undo", "new",         "force", "go",       "white",
+        "black", "switch", "level",   "st",   "time",        "depth", "hashsize", "hash",
+        "null",  "xboard", "analyze", "exit", "activate",    "show",  "board",    "eval",
+        "moves", "40",     "0",       "-1",   "99999999999", "5:30",  "off",      "on",
+        "",      "x",      "Q",       "=",    "++",          "#"};
     std::string recent;  // the last lines, for the failure message
     for (int line = 0; line < 4000; line++) {
         std::string text;

@@ -9,7 +9,7 @@
 namespace {
 
 class HashTable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         StartFresh();
         HashKey = 0x123456789ABCDEF0ULL;  // even low half: bucket 0xDEF0 & mask
@@ -20,7 +20,9 @@ protected:
         TTClear();
         InitVars();
     }
-    HashSlot* Pair(int side) { return HashTab[side] + (static_cast<std::uint32_t>(HashKey) & TTHashMask & ~1); }
+    HashSlot* Pair(int side) {
+        return HashTab[side] + (static_cast<std::uint32_t>(HashKey) & TTHashMask & ~1);
+    }
 };
 
 }  // namespace
@@ -29,10 +31,19 @@ TEST_F(HashTable, SizeIsThePowerOfTwoBelowTheRequest) {
     struct {
         int request, size;
     } cases[] = {
-        {0, 1024},       {1023, 1024},   {1024, 1024},         {2047, 1024},
-        {2048, 2048},    {100000, 65536}, {-5, 1024},          {8388607, 4194304},
-        {8388608, 8388608}, {16777215, 8388608}, {1073741823, 8388608},
-        {1073741824, 8388608}, {2147483647, 8388608},
+        {0, 1024},
+        {1023, 1024},
+        {1024, 1024},
+        {2047, 1024},
+        {2048, 2048},
+        {100000, 65536},
+        {-5, 1024},
+        {8388607, 4194304},
+        {8388608, 8388608},
+        {16777215, 8388608},
+        {1073741823, 8388608},
+        {1073741824, 8388608},
+        {2147483647, 8388608},
     };
     for (auto c : cases) {
         CalcHashSize(c.request);
@@ -49,12 +60,14 @@ TEST_F(HashTable, SizeIsBoundByBytes) {
     EXPECT_EQ(HASH_MAX_ENTRIES, 8388608);  // the README's figure: 320 MB for both tables
     // The console build's tables fit well inside its 64 MB.
     EXPECT_EQ(HashEntriesWithin(HASH_MAX_BYTES_CONSOLE), 262144);
-    EXPECT_LE(2 * static_cast<std::size_t>(HashEntriesWithin(HASH_MAX_BYTES_CONSOLE)) * sizeof(HashSlot),
-              std::size_t{16} << 20);
+    EXPECT_LE(
+        2 * static_cast<std::size_t>(HashEntriesWithin(HASH_MAX_BYTES_CONSOLE)) * sizeof(HashSlot),
+        std::size_t{16} << 20);
     int last = 0;
     for (long long request = 1; request <= 2147483647LL; request = request * 3 / 2 + 1) {
         CalcHashSize(static_cast<int>(request));
-        EXPECT_LE(2 * static_cast<std::size_t>(HashSize) * sizeof(HashSlot), HASH_MAX_BYTES) << request;
+        EXPECT_LE(2 * static_cast<std::size_t>(HashSize) * sizeof(HashSlot), HASH_MAX_BYTES)
+            << request;
         EXPECT_GE(HashSize, last) << request;
         last = HashSize;
     }
@@ -70,12 +83,14 @@ TEST_F(HashTable, HashsizeAboveTheMaximumIsClampedWithAMessage) {
         return testing::internal::GetCapturedStdout();
     };
     EXPECT_EQ(run("hashsize 1073741823"),
-              "Hashsize 1073741823 is above the largest table, 8388608 slots (320 MB for both sides); using that\n");
+              "Hashsize 1073741823 is above the largest table, 8388608 slots (320 MB for both "
+              "sides); using that\n");
     EXPECT_EQ(HashSize, 8388608);
     EXPECT_EQ(run("hashsize 8388608"), "");
     EXPECT_EQ(HashSize, 8388608);
     EXPECT_EQ(run("hashsize 2147483647"),
-              "Hashsize 2147483647 is above the largest table, 8388608 slots (320 MB for both sides); using that\n");
+              "Hashsize 2147483647 is above the largest table, 8388608 slots (320 MB for both "
+              "sides); using that\n");
     EXPECT_EQ(HashSize, 8388608);
     EXPECT_EQ(run("hashsize 100000"), "");
     EXPECT_EQ(HashSize, 65536);
@@ -101,7 +116,8 @@ TEST_F(HashTable, SizeMessagesOutsideXboardMode) {
     InitHashTable();
     std::string out = testing::internal::GetCapturedStdout();
     flags = flags | FLAG_XBOARD;
-    EXPECT_EQ(out, "Transposition table:  Entries=2K Size=80K\nPawn hash table: Entries=0K Size=28K\n");
+    EXPECT_EQ(out,
+              "Transposition table:  Entries=2K Size=80K\nPawn hash table: Entries=0K Size=28K\n");
 }
 
 TEST_F(HashTable, DepthPreferredReplacement) {
@@ -128,7 +144,7 @@ TEST_F(HashTable, BoundTypes) {
     struct {
         int depth, score, flag;
     } cases[] = {
-        {4, 50, TT_EXACT}, {4, 100, TT_LOWER}, {4, 150, TT_LOWER},
+        {4, 50, TT_EXACT},   {4, 100, TT_LOWER},  {4, 150, TT_LOWER},
         {4, -100, TT_UPPER}, {4, -150, TT_UPPER}, {0, 50, TT_QUIESCE},
     };
     for (auto c : cases) {

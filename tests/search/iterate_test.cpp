@@ -26,11 +26,11 @@ TEST_F(SearchTest, BudgetFollowsTheClock) {
         int moves, sudden, fromBook, inc;
         float expected;
     } cases[] = {
-        {100, 40, 0, 10, 0, 98.0f / 40 * 0.95f},                // 2.3275 s
-        {100, 40, 0, 3, 0, 98.0f / 40 * 0.95f * 1.5f},          // just out of the book
-        {100, 40, 1, 10, 0, 98.0f / 40 * 0.95f * 0.92f},        // sudden death
-        {100, 40, 0, 10, 5, 5.0f},                              // the increment is more
-        {20, 40, 0, 10, 5, 18.0f / 40 * 0.95f},                 // ... but 30 s or less left
+        {100, 40, 0, 10, 0, 98.0f / 40 * 0.95f},          // 2.3275 s
+        {100, 40, 0, 3, 0, 98.0f / 40 * 0.95f * 1.5f},    // just out of the book
+        {100, 40, 1, 10, 0, 98.0f / 40 * 0.95f * 0.92f},  // sudden death
+        {100, 40, 0, 10, 5, 5.0f},                        // the increment is more
+        {20, 40, 0, 10, 5, 18.0f / 40 * 0.95f},           // ... but 30 s or less left
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(BudgetSearchTime(c.left, c.moves, c.sudden, c.fromBook, c.inc), c.expected)
@@ -88,7 +88,8 @@ TEST_F(SearchTest, SuddenDeathMoveLimit) {
     TimeControl(50, 1, 1, 2);
     Iterate();
     EXPECT_EQ(MoveLimit[SIDE_WHITE], 60);
-    EXPECT_NEAR(TimeLimit[SIDE_WHITE], 52.0f - Game[GameCnt].elapsed, 0.01f) << "less the move's time, plus the increment";
+    EXPECT_NEAR(TimeLimit[SIDE_WHITE], 52.0f - Game[GameCnt].elapsed, 0.01f)
+        << "less the move's time, plus the increment";
 }
 
 TEST_F(SearchTest, SingleLegalMoveIsPlayedWithoutSearch) {
@@ -144,7 +145,8 @@ TEST_F(SearchTest, AspirationFailureIsResearchedOnce) {
     std::string out = Printed([] { Iterate(); });
     std::regex head("\r ?(\\d+)([.+&-])");
     int lastDepth = 0, failures = 0, sawFail = 0;
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), head); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), head); it != std::sregex_iterator();
+         ++it) {
         int d = std::stoi((*it)[1]);
         char marker = (*it)[2].str()[0];
         if (d != lastDepth) failures = 0;
@@ -166,8 +168,10 @@ TEST_F(SearchTest, StatisticsBlockAndBoardOutsideXboardMode) {
     const char* lines[] = {
         "\nTime = [0-9]+\\.[0-9] Rate=[0-9]+ Nodes=\\[[0-9]+/[0-9]+/[0-9]+\\] GenCnt=[0-9]+\n",
         "Eval=\\[[0-9]+/[0-9]+\\] RptCnt=[0-9]+ NullCut=[0-9]+ FutlCut=[0-9]+\n",
-        "Ext: Chk=[0-9]+ Recap=[0-9]+ Pawn=[0-9]+ OneRep=[0-9]+ Horz=[0-9]+ Mate=[0-9]+ KThrt=[0-9]+\n",
-        "Material=\\[3600/3600 : 4400/4400\\] Lazy=\\[[0-9]+/[0-9]+\\] MaxPosnScore=\\[[0-9]+/[0-9]+\\]\n",
+        "Ext: Chk=[0-9]+ Recap=[0-9]+ Pawn=[0-9]+ OneRep=[0-9]+ Horz=[0-9]+ Mate=[0-9]+ "
+        "KThrt=[0-9]+\n",
+        "Material=\\[3600/3600 : 4400/4400\\] Lazy=\\[[0-9]+/[0-9]+\\] "
+        "MaxPosnScore=\\[[0-9]+/[0-9]+\\]\n",
         "Hash: Success=[0-9]+% Collision=[0-9]+% Pawn=[0-9]+%\n",
     };
     std::string all;
@@ -251,9 +255,9 @@ TEST_F(SearchTest, FixedTimePerMoveCapsMaxtime) {
         int st;
         float searchTime, maxtime;
     } cases[] = {
-        {1, 0.9f, 0.9f},           // the cap (0.7 s) is below the budget: no run-on
-        {10, 9.0f, TimeCap(10)},   // 9.25 s rather than 36 s
-        {0, 5.0f, 20.0f},          // no st: the plain rule
+        {1, 0.9f, 0.9f},          // the cap (0.7 s) is below the budget: no run-on
+        {10, 9.0f, TimeCap(10)},  // 9.25 s rather than 36 s
+        {0, 5.0f, 20.0f},         // no st: the plain rule
     };
     for (const Case& c : cases) {
         SetUp();

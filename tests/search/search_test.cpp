@@ -55,9 +55,9 @@ TEST_F(SearchTest, MateScoresCountPliesFromTheRoot) {
         int mateIn;  // reference check: moves to mate for the side to move, 0 none
         int score;
     } cases[] = {
-        {"k7/8/1K6/8/8/8/8/2R5 w - - 0 1", 1, 32767},   // Rc8#
-        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 2, 32765},    // Kc7 Ka7 Ra1#
-        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", 0, -32766},   // Kb8 Rh8#
+        {"k7/8/1K6/8/8/8/8/2R5 w - - 0 1", 1, 32767},  // Rc8#
+        {"k7/8/2K5/8/8/8/8/7R w - - 0 1", 2, 32765},   // Kc7 Ka7 Ra1#
+        {"k7/8/1K6/8/8/8/8/7R b - - 0 1", 0, -32766},  // Kb8 Rh8#
     };
     for (const Case& c : cases) {
         SetUp();

@@ -38,8 +38,8 @@ TEST_F(SearchTest, ShowLineHeadForms) {
     struct Case {
         unsigned mode;
         int score;
-        const char* buffer;  // xboard head, "" when none
-        const char* printed; // regex over standard output
+        const char* buffer;   // xboard head, "" when none
+        const char* printed;  // regex over standard output
     } cases[] = {
         {FLAG_XBOARD, 32767, "3. Mat1 0 1234\t", "^ \\S+\n$"},
         {FLAG_XBOARD, -32766, "3. -Mat 1 0 1234\t", "^ \\S+\n$"},
@@ -68,12 +68,12 @@ TEST_F(SearchTest, ShowLineGateAndMarkers) {
         char marker;
         bool prints;
     } cases[] = {
-        {0, 1, 10, 0, '&', false},                      // no '&' at depth 1
+        {0, 1, 10, 0, '&', false},  // no '&' at depth 1
         {0, 2, 10, 0, '&', true},
-        {FLAG_XBOARD, 2, 10, 0, '&', false},            // nor in xboard mode
-        {0, 2, 10, NO_ROOT_SCORE, '-', false},          // nothing scored yet
-        {FLAG_SOLVING, 2, 499999, 0, '.', false},       // solving: quiet until
-        {FLAG_SOLVING, 2, 500000, 0, '.', true},        // 500000 nodes
+        {FLAG_XBOARD, 2, 10, 0, '&', false},       // nor in xboard mode
+        {0, 2, 10, NO_ROOT_SCORE, '-', false},     // nothing scored yet
+        {FLAG_SOLVING, 2, 499999, 0, '.', false},  // solving: quiet until
+        {FLAG_SOLVING, 2, 500000, 0, '.', true},   // 500000 nodes
     };
     for (const Case& c : cases) {
         flags = c.mode | FLAG_POST;
@@ -91,7 +91,8 @@ TEST_F(SearchTest, ShowLineGateAndMarkers) {
     flags = FLAG_POST;
     Prepare(2, 10, 0);
     std::string fail = Printed([] { ShowLine(RootPV, -80, '-'); });
-    EXPECT_TRUE(std::regex_match(fail, std::regex("\r 2-   0\\.0[0-9]    -80        10\t\n"))) << fail;
+    EXPECT_TRUE(std::regex_match(fail, std::regex("\r 2-   0\\.0[0-9]    -80        10\t\n")))
+        << fail;
     std::string high = Printed([] { ShowLine(RootPV, 80, '+'); });
     SANMove(RootPV, 1);
     EXPECT_EQ(high.substr(high.find('\t')), std::string("\t ") + SANmv + "\n");

@@ -30,8 +30,9 @@ bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 ::testing::AssertionResult has_colour(const PngImage& png, int x, int y, Rgb want) {
     const Rgb got = pixel(png, x, y);
     if (same(got, want)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << got.r << "," << got.g << ","
-                                         << got.b << ", want " << want.r << "," << want.g << "," << want.b;
+    return ::testing::AssertionFailure()
+           << "pixel " << x << "," << y << " is " << got.r << "," << got.g << "," << got.b
+           << ", want " << want.r << "," << want.g << "," << want.b;
 }
 
 // Any pixel of the text row (x0..x1, y..y+9) in the colour.
@@ -270,8 +271,8 @@ Script& type_key(Script& s, int col, int row, std::uint32_t face) {
 // From the menu's start: to "Filename", open the keyboard, clear the name.
 Script& open_name(Script& s) {
     s.taps(CTRL_UP, 15).tap(CTRL_START, 100, 200);
-    s.tap(CTRL_L, 80, 150);       // digits page
-    type_key(s, 2, 0, CTRL_Y);    // 12: clear
+    s.tap(CTRL_L, 80, 150);         // digits page
+    type_key(s, 2, 0, CTRL_Y);      // 12: clear
     return s.tap(CTRL_L, 80, 150);  // letters again
 }
 
@@ -297,12 +298,12 @@ TEST(Game, SaveRefusesNamesLeavingTheSaveFolder) {
     Script s;
     s.start();
     open_name(s);
-    type_key(s, 1, 0, CTRL_Y);                               // .
-    type_key(s, 1, 0, CTRL_Y);                               // .
+    type_key(s, 1, 0, CTRL_Y);  // .
+    type_key(s, 1, 0, CTRL_Y);  // .
     s.press(CTRL_R).wait(100);
-    type_key(s, 2, 2, CTRL_Y);                               // / (shifted)
+    type_key(s, 2, 2, CTRL_Y);  // / (shifted)
     s.release(CTRL_R).wait(100);
-    type_key(s, 2, 2, CTRL_A);                               // x
+    type_key(s, 2, 2, CTRL_A);  // x
     s.tap(CTRL_SELECT, 80, 200).dump("named.txt");
     s.taps(CTRL_DOWN, 14).tap(CTRL_X).wait(300).shot("refused.png").wait(1200);
     s.leave();
@@ -336,10 +337,12 @@ TEST(Game, SavedGameLoadsBackFromTheRequester) {
     const std::string moves = read_dump(f, "played.txt")["moves"];
     EXPECT_EQ(read_dump(f, "named.txt")["filename"], "ab");
     EXPECT_TRUE(file_exists(f / "save/ab.pgn"));
-    EXPECT_TRUE(row_has(load(f, "question.png"), 140, 300, 160, RED)) << "X overwrite B append A cancel";
+    EXPECT_TRUE(row_has(load(f, "question.png"), 140, 300, 160, RED))
+        << "X overwrite B append A cancel";
     const std::string text = f.read("save/ab.pgn");
     EXPECT_NE(text.find("e4"), std::string::npos);
-    EXPECT_NE(text.find("[Event", text.find("[Event") + 1), std::string::npos) << "appended second game";
+    EXPECT_NE(text.find("[Event", text.find("[Event") + 1), std::string::npos)
+        << "appended second game";
     EXPECT_EQ(read_dump(f, "fresh.txt")["GameCnt"], "-1");
     auto loaded = read_dump(f, "loaded.txt");
     EXPECT_EQ(loaded["moves"], moves);
@@ -349,11 +352,11 @@ TEST(Game, SavedGameLoadsBackFromTheRequester) {
 TEST(Game, MenuStepsAndLeavingWithOrWithoutTheChanges) {
     RunFolder f;
     Script s;
-    s.start().taps(CTRL_UP, 9);                       // 15 -> 6 "Search depth"
+    s.start().taps(CTRL_UP, 9);                                     // 15 -> 6 "Search depth"
     s.taps(CTRL_X, 3).tap(CTRL_A).wait(200).dump("discarded.txt");  // A: the old settings stay
-    s.tap(CTRL_SELECT).wait(200);                      // the highlight is still on 6
-    s.taps(CTRL_X, 11).shot("d11.png").tap(CTRL_X).tap(CTRL_B);  // 11, auto, and B wraps to 11
-    s.taps(CTRL_DOWN, 2).taps(CTRL_X, 8).tap(CTRL_B);  // "Clock frequency"
+    s.tap(CTRL_SELECT).wait(200);                                   // the highlight is still on 6
+    s.taps(CTRL_X, 11).shot("d11.png").tap(CTRL_X).tap(CTRL_B);     // 11, auto, and B wraps to 11
+    s.taps(CTRL_DOWN, 2).taps(CTRL_X, 8).tap(CTRL_B);               // "Clock frequency"
     s.tap(CTRL_SELECT).wait(200).dump("applied.txt");
     s.leave();
     ASSERT_EQ(run_game(s, f), 0);
@@ -368,13 +371,20 @@ TEST(Game, MenuStepsAndLeavingWithOrWithoutTheChanges) {
 TEST(Game, FileRequesterFoldersAndDeleting) {
     RunFolder f;
     mkdir((f / "save/sub").c_str(), 0700);
-    for (const char* file_name : {"save/sub/g.pgn", "save/b.pgn", "save/A.pgn", "save/.hidden"}) f.write(file_name, "x");
+    for (const char* file_name : {"save/sub/g.pgn", "save/b.pgn", "save/A.pgn", "save/.hidden"})
+        f.write(file_name, "x");
     Script s;
     s.start().taps(CTRL_UP, 2).tap(CTRL_X).wait(200).dump("root.txt");  // "Load game"
-    s.tap(CTRL_DOWN).tap(CTRL_X).wait(150).dump("sub.txt");               // into sub/
-    s.tap(CTRL_X).wait(150).dump("up.txt");                               // ".." back to save/
-    s.tap(CTRL_X).wait(150).dump("top.txt");                              // ".." at the top: stays
-    s.taps(CTRL_DOWN, 2).tap(CTRL_R).wait(200).shot("confirm.png").tap(CTRL_B).wait(150).dump("kept.txt");
+    s.tap(CTRL_DOWN).tap(CTRL_X).wait(150).dump("sub.txt");             // into sub/
+    s.tap(CTRL_X).wait(150).dump("up.txt");                             // ".." back to save/
+    s.tap(CTRL_X).wait(150).dump("top.txt");                            // ".." at the top: stays
+    s.taps(CTRL_DOWN, 2)
+        .tap(CTRL_R)
+        .wait(200)
+        .shot("confirm.png")
+        .tap(CTRL_B)
+        .wait(150)
+        .dump("kept.txt");
     s.tap(CTRL_R).wait(200).tap(CTRL_X).wait(150).dump("deleted.txt");
     s.taps(CTRL_DOWN, 5).dump("clamped.txt");
     s.tap(CTRL_A).wait(300).dump("menu.txt");

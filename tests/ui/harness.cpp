@@ -129,7 +129,8 @@ void write_dump(const std::string& path) {
     }
     out << "list=" << list << "\n";
     out << "sel=" << sel << "\n";
-    out << "cursor=" << VORKA.cursor_x[VORKA.cursor_index] << "," << VORKA.cursor_y[VORKA.cursor_index] << "\n";
+    out << "cursor=" << VORKA.cursor_x[VORKA.cursor_index] << ","
+        << VORKA.cursor_y[VORKA.cursor_index] << "\n";
 }
 
 void scripted_poll() {
@@ -223,7 +224,8 @@ int run_game(const Script& script, const RunFolder& folder, int timeout_s) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::map<std::string, std::string> read_dump(const RunFolder& folder, const std::string& file_name) {
+std::map<std::string, std::string> read_dump(const RunFolder& folder,
+                                             const std::string& file_name) {
     std::map<std::string, std::string> out;
     std::istringstream in(folder.read(file_name));
     std::string line;

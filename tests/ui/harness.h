@@ -13,11 +13,11 @@ struct ScriptStep {
     enum Kind { PRESS, RELEASE, SHOT, DUMP } kind;
     int after_ms;           // since the step before
     std::uint32_t buttons;  // CTRL_* bits for PRESS and RELEASE
-    std::string file_name;       // file under the run folder for SHOT and DUMP
+    std::string file_name;  // file under the run folder for SHOT and DUMP
 };
 
 class Script {
-public:
+  public:
     // Holds the buttons for hold_ms, then waits gap_ms.
     Script& tap(std::uint32_t buttons, int hold_ms = 60, int gap_ms = 90);
     Script& taps(std::uint32_t buttons, int count);
@@ -35,7 +35,7 @@ public:
     Script& cursor(int col, int row, int to_col, int to_row);
     const std::vector<ScriptStep>& steps() const { return steps_; }
 
-private:
+  private:
     std::vector<ScriptStep> steps_;
     int pending_ms_ = 0;
 };
@@ -43,7 +43,7 @@ private:
 // A fresh copy of the staged run folder (pictures and skin linked, help
 // text copied, empty save/ and scr/), removed afterwards.
 class RunFolder {
-public:
+  public:
     RunFolder();
     ~RunFolder();
     const std::string& path() const { return path_; }
@@ -51,7 +51,7 @@ public:
     void write(const std::string& file_name, const std::string& text) const;
     std::string read(const std::string& file_name) const;
 
-private:
+  private:
     std::string path_;
 };
 

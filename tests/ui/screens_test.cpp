@@ -29,7 +29,7 @@
 namespace {
 
 class BoardScreen : public ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         enginetest::StartEngineOnce();
@@ -179,7 +179,8 @@ TEST_F(BoardScreen, StatusPanelLines) {
     for (int k = 0; k < 8; k++) {
         const int y = 130 + 10 * k;
         EXPECT_TRUE(region_has(29, y, 34, y + 9, k % 2 == 0 ? 0 : white)) << k;
-        EXPECT_FALSE(region_has(5, y, 28, y + 9, k % 2 == 0 ? 0 : white)) << "blanks before the point";
+        EXPECT_FALSE(region_has(5, y, 28, y + 9, k % 2 == 0 ? 0 : white))
+            << "blanks before the point";
     }
     play("e2e4");
     psp_chess_display_status();
@@ -218,13 +219,16 @@ TEST_F(BoardScreen, ChoosingTheEnginesColourSwitchesSides) {
 
 TEST(Keyboard, TableEqualsTheSkinGenerators) {
     // The generator's table, read without running it.
-    const std::string cmd = "python3 -c \"import ast,sys\n"
-                            "t=ast.parse(open('" ZARNIK_SOURCE_DIR "/tools/make-pictures.py').read())\n"
-                            "v=[n.value for n in t.body if isinstance(n,ast.Assign) and getattr(n.targets[0],'id','')=='KEY_PAGES'][0]\n"
-                            "for page in ast.literal_eval(v):\n"
-                            " for row in page:\n"
-                            "  for cell in row:\n"
-                            "   print(' '.join(str(ord(c) if isinstance(c,str) else c) for c in cell))\"";
+    const std::string cmd =
+        "python3 -c \"import ast,sys\n"
+        "t=ast.parse(open('" ZARNIK_SOURCE_DIR
+        "/tools/make-pictures.py').read())\n"
+        "v=[n.value for n in t.body if isinstance(n,ast.Assign) and "
+        "getattr(n.targets[0],'id','')=='KEY_PAGES'][0]\n"
+        "for page in ast.literal_eval(v):\n"
+        " for row in page:\n"
+        "  for cell in row:\n"
+        "   print(' '.join(str(ord(c) if isinstance(c,str) else c) for c in cell))\"";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::vector<std::string> lines;
@@ -249,14 +253,14 @@ TEST(Keyboard, ReadingThePresses) {
         std::uint32_t buttons;
         int want;
     } cases[] = {
-        {CTRL_Y, 8},                                   // centre: delete
+        {CTRL_Y, 8},  // centre: delete
         {0, 0},
         {CTRL_A, 'm'},
         {0, 0},
         {CTRL_X, ' '},
         {0, 0},
         {CTRL_B, 'n'},
-        {CTRL_B, 0},                                   // held: once
+        {CTRL_B, 0},  // held: once
         {0, 0},
         {CTRL_UP | CTRL_LEFT, TOVIK_LEFT},
         {CTRL_UP | CTRL_LEFT | CTRL_A, 'a'},
@@ -264,7 +268,7 @@ TEST(Keyboard, ReadingThePresses) {
         {CTRL_UP | CTRL_LEFT | CTRL_R, TOVIK_LEFT},
         {CTRL_UP | CTRL_LEFT | CTRL_R | CTRL_A, 'A'},  // R shifts
         {0, 0},
-        {CTRL_L, 0},                                   // to the digits page
+        {CTRL_L, 0},  // to the digits page
         {0, 0},
         {CTRL_A, 25},
         {0, 0},
@@ -275,7 +279,8 @@ TEST(Keyboard, ReadingThePresses) {
         {CTRL_START, TOVIK_START},
     };
     tovik_reset();
-    for (const Case& c : cases) EXPECT_EQ(tovik_readInput(c.buttons), c.want) << std::hex << c.buttons;
+    for (const Case& c : cases)
+        EXPECT_EQ(tovik_readInput(c.buttons), c.want) << std::hex << c.buttons;
     EXPECT_EQ(tovik_page(), 2);
     tovik_reset();
 }
@@ -289,7 +294,8 @@ TEST(FileRequester, FoldersFirstThenNamesIgnoringCase) {
     getDir((d.path() + "/").c_str());
     std::vector<std::string> names;
     for (int i = 0; i < nfiles; i++) names.push_back(sortfiles[i]->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"..", "Alpha/", "zeta/", "A.pgn", "b.pgn", "C.pgn", "notes.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"..", "Alpha/", "zeta/", "A.pgn", "b.pgn", "C.pgn",
+                                               "notes.txt"}));
 }
 
 TEST(FileRequester, NameOrderRule) {
@@ -298,10 +304,16 @@ TEST(FileRequester, NameOrderRule) {
     EXPECT_FALSE(psp_fmgr_name_before("abc", "ab"));
     EXPECT_TRUE(psp_fmgr_name_before("Z", "_")) << "upper-cased letters before the underscore";
     // A two-byte lead keeps the byte after it as it is; bytes compare signed.
-    EXPECT_TRUE(psp_fmgr_name_before("\x81" "a", "\x81" "b"));
+    EXPECT_TRUE(
+        psp_fmgr_name_before("\x81"
+                             "a",
+                             "\x81"
+                             "b"));
     EXPECT_TRUE(psp_fmgr_name_before("\xe9", "a")) << "0xE9 is negative as a signed byte";
     // A lead byte last in the name ends there (no read past the terminator).
-    EXPECT_TRUE(psp_fmgr_name_before("\xe9", "\xe9" "a"));
+    EXPECT_TRUE(psp_fmgr_name_before("\xe9",
+                                     "\xe9"
+                                     "a"));
 }
 
 TEST(FileRequester, ManyFilesFillTheTableAndNoMore) {
@@ -321,7 +333,8 @@ TEST(FileRequester, ManyFilesFillTheTableAndNoMore) {
 TEST(Menu, FileNamesThatStayInsideTheSaveFolder) {
     for (const char* bad : {"", "../vorka.cfg", "a/b.pgn", "a\\b", ".hidden", "two words"})
         EXPECT_FALSE(psp_file_name_allowed(bad)) << bad;
-    for (const char* good : {"game.pgn", "newgame", "Kasparov-1999"}) EXPECT_TRUE(psp_file_name_allowed(good)) << good;
+    for (const char* good : {"game.pgn", "newgame", "Kasparov-1999"})
+        EXPECT_TRUE(psp_file_name_allowed(good)) << good;
 }
 
 namespace {

@@ -13,7 +13,7 @@
 namespace {
 
 class Settings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         VORKA = {};
         std::snprintf(VORKA.home_dir, sizeof VORKA.home_dir, "%s", home.path().c_str());
@@ -58,12 +58,12 @@ TEST_F(Settings, LinesAsTheReaderTakesThem) {
         int want;
     } cases[] = {
         {"chess_side_color=1\n", &VorkaSettings::chess_side_color, 1},
-        {"CHESS_BOOK=3\n", &VorkaSettings::chess_book, 3},          // keys ignore case
-        {"chess_book = 3\n", &VorkaSettings::chess_book, 1},        // the blank is part of the key
-        {"#chess_book=2\n", &VorkaSettings::chess_book, 1},         // a comment
+        {"CHESS_BOOK=3\n", &VorkaSettings::chess_book, 3},    // keys ignore case
+        {"chess_book = 3\n", &VorkaSettings::chess_book, 1},  // the blank is part of the key
+        {"#chess_book=2\n", &VorkaSettings::chess_book, 1},   // a comment
         {"white_color=0xffff\n", &VorkaSettings::white_color, 0xffff},
         {"white_color=65535\n", &VorkaSettings::white_color, 0xffff},
-        {"white_color=0x\n", &VorkaSettings::white_color, 0},       // no digits
+        {"white_color=0x\n", &VorkaSettings::white_color, 0},  // no digits
         {"white_color=0xzz\n", &VorkaSettings::white_color, 0},
         {"chess_level=  -7xyz\r\n", &VorkaSettings::chess_level, -7},
         {"chess_level=abc\n", &VorkaSettings::chess_level, 0},
@@ -107,11 +107,12 @@ TEST_F(Settings, WrittenInOrderAndReadBack) {
     VORKA.chess_last_move = 0;
     VORKA.white_color = 0xffff;
     ASSERT_EQ(psp_save_configuration(), 0);
-    EXPECT_EQ(read(),
-              "psp_cpu_clock=150\nchess_game_mode=2\nchess_level=3\nchess_book=4\nchess_search_depth=7\n"
-              "chess_player_color=1\nchess_side_color=1\nchess_show_coord=0\nchess_last_move=0\n"
-              "white_color=0xffff\nblack_color=0x9492\nselect_color=0xffe0\nvalid_color=0xd680\n"
-              "last_color=0x551a\n");
+    EXPECT_EQ(
+        read(),
+        "psp_cpu_clock=150\nchess_game_mode=2\nchess_level=3\nchess_book=4\nchess_search_depth=7\n"
+        "chess_player_color=1\nchess_side_color=1\nchess_show_coord=0\nchess_last_move=0\n"
+        "white_color=0xffff\nblack_color=0x9492\nselect_color=0xffe0\nvalid_color=0xd680\n"
+        "last_color=0x551a\n");
     const VorkaSettings saved = VORKA;
     SetUp();
     psp_parse_configuration();

@@ -12,10 +12,11 @@ TEST(Window, PlayedWithKeysUnderXvfb) {
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     TempDir out;
     const std::string cmd = "bash '" ZARNIK_SOURCE_DIR "/tests/ui/xvfb_play.sh' '" ZARNIK_BINARY_DIR
-                            "/zarnik-gp2x' '" ZARNIK_GP2X_RUN_DIR "' '" + out.path() + "' > '" + (out / "log") +
-                            "' 2>&1";
+                            "/zarnik-gp2x' '" ZARNIK_GP2X_RUN_DIR "' '" +
+                            out.path() + "' > '" + (out / "log") + "' 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    for (const char* name : {"menu.png", "keyboard.png", "help.png", "requester.png", "board.png", "panel.png"}) {
+    for (const char* name :
+         {"menu.png", "keyboard.png", "help.png", "requester.png", "board.png", "panel.png"}) {
         PngImage png;
         ASSERT_TRUE(read_png(out / name, &png)) << name;
         EXPECT_EQ(png.width, 320);
