@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, as CI does: a Release build with gcc,
+# Sets up, checks the layout (.clang-format), builds and runs every test, as
+# CI does: a Release build with gcc,
 # the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
 # Release build with clang; warnings are errors in all three. The builds are
 # the presets of CMakePresets.json. JOBS sets the parallel jobs (default: all
@@ -7,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
+bash scripts/check-format.sh
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 for preset in release sanitizer clang; do
