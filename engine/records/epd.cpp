@@ -12,6 +12,7 @@
 #include "engine/board/hash.h"
 #include "engine/board/init.h"
 #include "engine/board/tables.h"
+#include "engine/commands/args.h"
 #include "engine/movegen/attacks.h"
 #include "engine/records/display.h"
 
@@ -430,8 +431,9 @@ int LoadEPD(const char* text) {
         std::printf("Missing or too long file name\n");
         return 1;
     }
+    // A record number too large for an int reads as the largest one.
     int count = 1;
-    std::sscanf(SkipBlanks(text) + std::strlen(name), "%d", &count);
+    ReadInt(SkipBlanks(text) + std::strlen(name), &count);
 
     if (std::strcmp(name, "next") == 0) {
         bool open = epdfile != nullptr;

@@ -532,6 +532,12 @@ TEST_F(EpdFile, LoadPastTheEndKeepsTheLastRecord) {
     EXPECT_STREQ(id, "\"four\"");
     EXPECT_EQ(cboard[Sq("b1")], PIECE_BISHOP);
     EXPECT_EQ(GameCnt, -1);  // the history matches the new board
+
+    // A record number beyond an int is past the end too, not record 1.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadEPD((path + " 99999999999999999999").c_str()), 1);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("File position exceeded"), std::string::npos);
 }
 
 TEST_F(EpdFile, LoadOfAMissingFileChangesNothing) {
