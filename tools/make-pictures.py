@@ -157,12 +157,10 @@ def glyph_masks(outline_char, solid_char, height, scale=PIECE_SCALE, canvas=PIEC
     return masks
 
 
-def white_piece_big(outline, bolder, shade):
-    """A white piece: ivory body, dark outline, a soft shade along the lower
-    right. bolder and shade are in working-scale pixels."""
-    s = outline.size
-    lines = grow(threshold(outline), bolder)
-    body = filled_silhouette(lines)
+def ivory_piece(body, lines, shade):
+    """The white pieces' look: an ivory body, a soft shade along the lower
+    right (shade working-scale pixels) and dark lines."""
+    s = body.size
     fill = vertical_gradient(s, (255, 255, 250), (214, 206, 188))
     shifted = shrink(body, (3 * shade) // 4).transform(s, Image.AFFINE, (1, 0, shade, 0, 1, shade))
     shade_mask = ImageChops.subtract(body, shifted).point(lambda v: 255 if v > 0 else 0)
@@ -172,6 +170,15 @@ def white_piece_big(outline, bolder, shade):
     picture = layer(picture, (24, 22, 20), lines)
     picture.putalpha(body)
     return picture
+
+
+def white_piece_big(outline, bolder, shade):
+    """A white piece: ivory body, dark outline, a soft shade along the lower
+    right. bolder and shade are in working-scale pixels."""
+    s = outline.size
+    lines = grow(threshold(outline), bolder)
+    body = filled_silhouette(lines)
+    return ivory_piece(body, lines, shade)
 
 
 def black_piece_big(solid_mask, bolder, rim_width):
@@ -204,15 +211,7 @@ def white_piece_from_solid(solid_mask, bolder, shade, edge):
     ink = grow(threshold(solid_mask), bolder)
     body = filled_silhouette(ink)
     lines = ImageChops.add(ImageChops.subtract(body, shrink(body, edge)), grow(ImageChops.subtract(body, ink), 1))
-    fill = vertical_gradient(s, (255, 255, 250), (214, 206, 188))
-    shifted = shrink(body, (3 * shade) // 4).transform(s, Image.AFFINE, (1, 0, shade, 0, 1, shade))
-    shade_mask = ImageChops.subtract(body, shifted).point(lambda v: 255 if v > 0 else 0)
-    picture = solid(s, (24, 22, 20))
-    picture = layer(picture, fill, body)
-    picture = layer(picture, (196, 186, 164), shade_mask)
-    picture = layer(picture, (24, 22, 20), lines)
-    picture.putalpha(body)
-    return picture
+    return ivory_piece(body, lines, shade)
 
 
 # Pieces whose white sprite is drawn from the solid glyph.

@@ -79,12 +79,7 @@ int psp_global_init() {
     psp_settings_defaults();
     psp_parse_configuration();
     gp2xPowerSetClockFrequency(VORKA.psp_cpu_clock);
-    psp_chess_cursor_reset();
-    psp_play_reset();
-    psp_chess_change_color(VORKA.chess_player_color);
-    psp_chess_change_search_depth(VORKA.chess_search_depth);
-    psp_chess_change_book(VORKA.chess_book);
-    return 0;
+    return psp_global_reset();
 }
 
 int SDL_main(int argc, char** argv) {
