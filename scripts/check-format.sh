@@ -12,8 +12,19 @@ fi
 if (($#)); then
     files=("$@")
 else
-    # Generated files keep their generator's layout.
-    mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -x -f scripts/format-exclude.txt)
+    # The tracked sources, or without git every source outside the build
+    # folders; generated files keep their generator's layout.
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        list=$(git ls-files '*.cpp' '*.h')
+    else
+        list=$(find . \( -path './build*' -o -path './.git' -o -path '*/node_modules' \) -prune -o \
+            -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort)
+    fi
+    mapfile -t files < <(grep -v -x -f scripts/format-exclude.txt <<<"$list")
+    if ((${#files[@]} == 0)); then
+        echo "No sources found to check" >&2
+        exit 1
+    fi
 fi
 if ((fix)); then
     clang-format --style=file -i "${files[@]}"
