@@ -110,12 +110,7 @@ int parse_input() {
         xboard_printf("%s%s", RECORD_FULL_REFUSAL, token[0]);
         return 1;
     }
-    SANMove(leaf->move, 1);
-    MakeMove(board.sideToMove, &leaf->move);
-    std::snprintf(Game[GameCnt].san, sizeof Game[GameCnt].san, "%s", SANmv);
-    // The slot may hold an engine move's time from an earlier line of play;
-    // undo gives nothing back for a typed move.
-    Game[GameCnt].elapsed = 0.0f;
+    PlayAndRecord(leaf->move);
     xboard_printf("%3d. %s", GameCnt + 1, token[0]);
     flags = flags | FLAG_ENGINE_TURN;
     return 0;

@@ -255,12 +255,7 @@ void cmd_hashsize() {
             "Hashsize %lld is above the largest table, %d slots (%d MB for both sides); using "
             "that\n",
             n, HASH_MAX_ENTRIES, static_cast<int>(HASH_MAX_ENTRIES * 2 * sizeof(HashSlot) >> 20));
-    CalcHashSize(static_cast<int>(n));
-    InitHashTable();
-    // Fresh tables hold garbage until cleared; the next search must not
-    // read it.
-    TTClear();
-    PTClear();
+    ResizeHashTables(static_cast<int>(n));
 }
 
 void cmd_movenow() {}

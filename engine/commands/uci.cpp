@@ -98,26 +98,14 @@ bool PlayListMove(std::string_view text) {
     std::string move(text);
     TreeLeaf* leaf = ValidateMove(move.c_str());
     if (!leaf) return false;
-    SANMove(leaf->move, 1);
-    MakeMove(board.sideToMove, &leaf->move);
-    std::snprintf(Game[GameCnt].san, sizeof Game[GameCnt].san, "%s", SANmv);
-    Game[GameCnt].elapsed = 0.0f;
+    PlayAndRecord(leaf->move);
     return true;
 }
 
-int FirstLegalMove() {
-    TreePtr[2] = TreePtr[1];
-    GenMoves(1);
-    FilterIllegalMoves(1);
-    return TreePtr[2] > TreePtr[1] ? TreePtr[1]->move : 0;
-}
+int FirstLegalMove() { return GenRootMoves() ? TreePtr[1]->move : 0; }
 
 void SetHashMegabytes(long long mb) {
-    CalcHashSize(static_cast<int>(mb * (1LL << 20) / HASH_BYTES_PER_ENTRY));
-    InitHashTable();
-    // Fresh tables hold garbage until cleared.
-    TTClear();
-    PTClear();
+    ResizeHashTables(static_cast<int>(mb * (1LL << 20) / HASH_BYTES_PER_ENTRY));
 }
 
 }  // namespace

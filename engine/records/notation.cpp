@@ -374,3 +374,11 @@ TreeLeaf* ValidateMove(const char* text) {
 
     return nullptr;
 }
+
+void PlayAndRecord(int m) {
+    SANMove(m, 1);
+    MakeMove(board.sideToMove, &m);
+    std::snprintf(Game[GameCnt].san, sizeof Game[GameCnt].san, "%s", SANmv);
+    // The slot may hold an engine move's time from an earlier line of play.
+    Game[GameCnt].elapsed = 0.0f;
+}

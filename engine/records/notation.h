@@ -42,3 +42,8 @@ void SANMove(int m, int ply);
 // move, which it generates into the ply-1 list. Returns that leaf, or null when the text names no
 // legal move or is ambiguous (ambiguity is reported on stdout).
 TreeLeaf* ValidateMove(const char* text);
+
+// Plays m, a move of the ply-1 list, for the side to move and writes its SAN
+// into the game record (with no thinking time). Callers check the record's
+// limit first.
+void PlayAndRecord(int m);

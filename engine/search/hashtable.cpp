@@ -157,3 +157,10 @@ int TTGetPV(int side, int ply, int score, int* move) {
     }
     return 0;
 }
+
+void ResizeHashTables(int n) {
+    CalcHashSize(n);
+    InitHashTable();
+    TTClear();
+    PTClear();
+}

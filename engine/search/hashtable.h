@@ -87,6 +87,10 @@ void InitHashTable();
 void TTClear();
 void PTClear();
 
+// Sizes the tables for n slots per side (CalcHashSize), allocates and clears
+// them: fresh tables hold garbage until cleared.
+void ResizeHashTables(int n);
+
 // Stores the search result of the current position (HashKey) for side to
 // move: depth remaining (0 for quiescence), ply from the root, the window,
 // score and best move. Mate scores are stored relative to this position.

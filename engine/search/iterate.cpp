@@ -16,6 +16,7 @@
 #include "engine/movegen/movegen.h"
 #include "engine/records/display.h"
 #include "engine/records/notation.h"
+#include "engine/search/engine_turn.h"
 #include "engine/search/hashtable.h"
 #include "engine/search/search.h"
 #include "engine/search/sort.h"
@@ -32,14 +33,6 @@ inline void SetFlags(unsigned bits) { flags = flags | bits; }
 // Room kept on the clock for the move to reach the opponent.
 constexpr float SAFETY_FIXED = 0.25f;
 constexpr float SAFETY_SHARE = 0.05f;
-
-// Legal moves of the side to move into ply 1's list; returns their number.
-int GenRootMoves() {
-    TreePtr[2] = TreePtr[1];
-    GenMoves(1);
-    FilterIllegalMoves(1);
-    return static_cast<int>(TreePtr[2] - TreePtr[1]);
-}
 
 void PrintStatistics() {
     double rate = ElapsedTime > 0 ? static_cast<double>(NodeCnt + QuiesCnt) / ElapsedTime : 0;
@@ -117,6 +110,13 @@ float BudgetSearchTime(float timeLeft, int movesToGo, int suddenDeath, int moves
     return t >= MIN_SEARCH_TIME ? t : MIN_SEARCH_TIME;  // also catches NaN
 }
 
+int GenRootMoves() {
+    TreePtr[2] = TreePtr[1];
+    GenMoves(1);
+    FilterIllegalMoves(1);
+    return static_cast<int>(TreePtr[2] - TreePtr[1]);
+}
+
 int SuddenDeathMoveLimit(float timeLeft) { return (timeLeft > 0 && timeLeft <= 60) ? 60 : 35; }
 
 void Iterate() {
@@ -125,7 +125,7 @@ void Iterate() {
 
     // Past the record's limit there is no room for the search's plies.
     if (GameCnt >= GAME_PLAY_LIMIT) {
-        xboard_printf("Game record is full");
+        xboard_printf("%s", GAME_RECORD_FULL);
         SetFlags(FLAG_TIME_UP | FLAG_GAME_ENDED);
         return;
     }
@@ -225,6 +225,7 @@ void Iterate() {
             SetFlags(FLAG_TIME_UP);
         if ((score < 0 ? -score : score) + Idepth >= 32768) SetFlags(FLAG_TIME_UP);
         if (Idepth == SearchDepth || Idepth >= MAX_ITERATION_DEPTH) break;
+        FoldStopSignal();
         if (KeyPressedHook && KeyPressedHook()) SetFlags(FLAG_TIME_UP);
     }
 

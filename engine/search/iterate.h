@@ -7,6 +7,9 @@
 // FLAG_GAME_ENDED when the game is over.
 void Iterate();
 
+// Legal moves of the side to move into ply 1's list; returns their number.
+int GenRootMoves();
+
 // Installed by the front end and checked between iterations: non-zero while
 // a button is held. Null means never pressed.
 extern int (*KeyPressedHook)();
