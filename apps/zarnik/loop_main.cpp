@@ -71,7 +71,6 @@ void Flush() {
 
 // The search's stop hook: non-zero when the search must end now.
 int StopSearch() {
-    if (FoldStopSignal()) return 1;
     if (stopAction != LINE_LATER) return 1;
     while (LineWaiting()) {
         if (heldCount == HELD_MAX) return 1;

@@ -125,7 +125,6 @@ bool LineWaiting() {
 
 // The search's stop hook.
 int StopSearch() {
-    if (FoldStopSignal()) return 1;
     LookAtQueue();
     while (!stopAsked && !quitAsked && queue.size() < QUEUE_MAX && LineWaiting()) {
         ReadLine();

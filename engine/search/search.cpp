@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include "engine/board/init.h"
 #include "engine/eval/endgame.h"
 #include "engine/eval/eval.h"
 #include "engine/movegen/attacks.h"
@@ -91,6 +92,7 @@ int Repeat() {
 
 void CheckClock() {
     if (NodeCnt & 1023) return;
+    FoldStopSignal();
     if (SearchPollHook && SearchPollHook()) SetFlags(FLAG_TIME_UP);
     // A fixed depth never reads the clock (a depth below 1 counts as none).
     if (SearchDepth > 0) return;
@@ -194,14 +196,13 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
     if (ply + rootscore > 32766) return Balance(s);
 
     // 4-5. Extensions: the first rule that applies.
-    KingThrt[SIDE_WHITE][ply] = static_cast<std::int16_t>(MateScan(SIDE_WHITE));
-    KingThrt[SIDE_BLACK][ply] = static_cast<std::int16_t>(MateScan(SIDE_BLACK));
     int lastTo = TOSQ(last);
     if (check && ply <= 2 * Idepth) {
         depth++;
         extended = true;
         ChkExtCnt++;
-    } else if (!KingThrt[s][ply - 1] && KingThrt[s][ply] && ply <= 2 * Idepth) {
+    } else if (!KingThrt[s][ply - 1] && ply <= 2 * Idepth &&
+               (KingThrt[s][ply] = static_cast<std::int16_t>(MateScan(s)))) {
         depth++;
         extended = true;
         KingExtCnt++;
@@ -253,6 +254,10 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
             if (alpha >= beta) return score;
         }
     }
+
+    // The threat to x's king, which x's replies (and a null move) read;
+    // worked out only once the node has children.
+    KingThrt[x][ply] = static_cast<std::int16_t>(MateScan(x));
 
     // 9. No null move for a side in check at each of its last two turns.
     if (ply > 4 && InChk[ply - 2] && InChk[ply - 4]) nullAllowed = false;
