@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "engine/board/board.h"
 #include "engine/board/init.h"
@@ -16,27 +15,7 @@
 #include "engine/records/epd.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
-
-namespace {
-
-// The move text without check and mate signs.
-std::string Bare(const char* san) {
-    std::string s(san);
-    while (!s.empty() && (s.back() == '+' || s.back() == '#' || s.back() == '!' || s.back() == '?'))
-        s.pop_back();
-    return s;
-}
-
-bool InSolution(const char* san) {
-    std::string want = Bare(san);
-    char buf[sizeof solution];
-    std::snprintf(buf, sizeof buf, "%s", solution);
-    for (char* tok = std::strtok(buf, " "); tok; tok = std::strtok(nullptr, " "))
-        if (Bare(tok) == want) return true;
-    return false;
-}
-
-}  // namespace
+#include "engine/search/solve.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -74,7 +53,7 @@ int main(int argc, char** argv) {
         tried++;
         nodes += NodeCnt + QuiesCnt;
         time += ElapsedTime;
-        if (InSolution(Game[GameCnt].san)) {
+        if (SolutionHasMove(solution, Game[GameCnt].san)) {
             solved++;
         } else {
             std::printf("%d %s: played %s, bm %s\n", n, id, Game[GameCnt].san, solution);

@@ -174,17 +174,18 @@ bool save_game(bool* asked_cancel) {
     }
 }
 
-// Writes the game beside path, then renames it over path; appending starts
-// from a copy of the old file.
-int save_through_temp(const char* path, bool append) {
+// Appends to a copy of the old file, then renames it over path, so the old
+// games are whole whatever happens. (A replacing save is already written
+// beside the file and renamed by the PGN writer.)
+int append_through_copy(const char* path) {
     char temp[512];
     if (!psp_temp_path(path, temp, sizeof temp)) return -1;
     struct stat st;
-    if (append && stat(path, &st) == 0 && !psp_copy_file(path, temp)) {
+    if (stat(path, &st) == 0 && !psp_copy_file(path, temp)) {
         std::remove(temp);
         return -1;
     }
-    if (PGNSaveToFile(temp, nullptr, append) != 0) {
+    if (PGNSaveToFile(temp, nullptr, 1) != 0) {
         std::remove(temp);
         return -1;
     }
@@ -228,9 +229,9 @@ bool psp_file_name_allowed(const char* fname) {
     return true;
 }
 
-int psp_chess_save_pgn(const char* path) { return save_through_temp(path, false); }
+int psp_chess_save_pgn(const char* path) { return PGNSaveToFile(path, nullptr, 0); }
 
-int psp_chess_append_pgn(const char* path) { return save_through_temp(path, true); }
+int psp_chess_append_pgn(const char* path) { return append_through_copy(path); }
 
 void psp_display_screen_menu() {
     psp_sdl_blit_background();
