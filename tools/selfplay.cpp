@@ -19,17 +19,6 @@
 #include "engine/search/iterate.h"
 #include "tests/support/engine_check.h"
 
-namespace {
-
-int LegalCount() {
-    TreePtr[2] = TreePtr[1];
-    GenMoves(1);
-    FilterIllegalMoves(1);
-    return static_cast<int>(TreePtr[2] - TreePtr[1]);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: selfplay GAMES DEPTH [SEED]\n");
@@ -47,14 +36,14 @@ int main(int argc, char** argv) {
         NewPosition();
         SearchDepth = depth;
         for (int i = 0; i < 6; i++) {
-            int n = LegalCount();
+            int n = GenRootMoves();
             if (n == 0) break;
             int m = TreePtr[1][std::rand() % n].move;
             MakeMove(board.sideToMove, &m);
         }
         int half = 0;
         while (!(flags & FLAG_GAME_ENDED) && half < 400) {
-            int n = LegalCount();
+            int n = GenRootMoves();
             std::string legal;
             for (TreeLeaf* t = TreePtr[1]; t < TreePtr[2]; t++)
                 legal += std::string(AlgbrMove(t->move)) + " ";

@@ -195,10 +195,7 @@ void psp_play_reset() { cmd_new(); }
 
 void psp_chess_check_game_end() {
     const int side = board.sideToMove;
-    TreePtr[2] = TreePtr[1];
-    GenMoves(1);
-    FilterIllegalMoves(1);
-    if (TreePtr[2] == TreePtr[1]) {
+    if (GenRootMoves() == 0) {
         if (SqAtakd(board.kingSquare[side], 1 - side))
             xboard_printf(side == SIDE_WHITE ? "Black mates" : "White mates");
         else

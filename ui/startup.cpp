@@ -9,6 +9,7 @@
 
 #include "engine/board/init.h"
 #include "engine/search/iterate.h"
+#include "engine/search/search.h"
 #include "gfx/font6x10.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"

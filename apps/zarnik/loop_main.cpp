@@ -22,6 +22,7 @@
 #include "engine/movegen/makemove.h"
 #include "engine/search/engine_turn.h"
 #include "engine/search/iterate.h"
+#include "engine/search/search.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "engine/commands/info_commands.h"
 #include "engine/commands/uci.h"
 #include "engine/search/iterate.h"
+#include "engine/search/search.h"
 
 namespace {
 

@@ -285,10 +285,7 @@ int BookQuery(int verbose) {
     }
 
     const int side = board.sideToMove;
-    TreePtr[2] = TreePtr[1];
-    GenMoves(1);
-    FilterIllegalMoves(1);
-    int nlegal = static_cast<int>(TreePtr[2] - TreePtr[1]);
+    int nlegal = GenRootMoves();
     if (nlegal > kMaxLegal) nlegal = kMaxLegal;
     for (int i = 0; i < nlegal; ++i) {
         TreeLeaf& leaf = TreePtr[1][i];

@@ -351,3 +351,10 @@ void FilterIllegalMoves(int ply) {
         }
     }
 }
+
+int GenRootMoves() {
+    TreePtr[2] = TreePtr[1];
+    GenMoves(1);
+    FilterIllegalMoves(1);
+    return static_cast<int>(TreePtr[2] - TreePtr[1]);
+}

@@ -22,3 +22,6 @@ void GenCheckEscapes(int ply);
 // removed move's place is taken by the list's last move. Captures left in
 // the list carry their captured-piece bits, as MakeMove writes them.
 void FilterIllegalMoves(int ply);
+
+// Legal moves of the side to move into ply 1's list; returns their number.
+int GenRootMoves();

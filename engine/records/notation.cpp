@@ -229,9 +229,7 @@ void SANMove(int m, int ply) {
 }
 
 TreeLeaf* ValidateMove(const char* text) {
-    TreePtr[2] = TreePtr[1];
-    GenMoves(1);
-    FilterIllegalMoves(1);
+    GenRootMoves();
 
     char s[128];
     size_t n = 0;

@@ -22,8 +22,6 @@
 #include "engine/search/sort.h"
 #include "engine/search/trace.h"
 
-int (*KeyPressedHook)() = nullptr;
-int (*SearchPollHook)() = nullptr;
 int wasbookmove;
 
 namespace {
@@ -108,13 +106,6 @@ float BudgetSearchTime(float timeLeft, int movesToGo, int suddenDeath, int moves
     float cap = TimeCap(timeLeft);
     if (t > cap) t = cap;
     return t >= MIN_SEARCH_TIME ? t : MIN_SEARCH_TIME;  // also catches NaN
-}
-
-int GenRootMoves() {
-    TreePtr[2] = TreePtr[1];
-    GenMoves(1);
-    FilterIllegalMoves(1);
-    return static_cast<int>(TreePtr[2] - TreePtr[1]);
 }
 
 int SuddenDeathMoveLimit(float timeLeft) { return (timeLeft > 0 && timeLeft <= 60) ? 60 : 35; }

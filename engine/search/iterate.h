@@ -7,18 +7,6 @@
 // FLAG_GAME_ENDED when the game is over.
 void Iterate();
 
-// Legal moves of the side to move into ply 1's list; returns their number.
-int GenRootMoves();
-
-// Installed by the front end and checked between iterations: non-zero while
-// a button is held. Null means never pressed.
-extern int (*KeyPressedHook)();
-
-// Installed by the console and checked at the search's clock check (every
-// 1024 nodes): non-zero when the search must stop now (a command line is
-// waiting). Null means never.
-extern int (*SearchPollHook)();
-
 // Time budget of one move under a time control, in seconds.
 // Without a cap the budget follows the clock: (T - 2) / movesToGo * 0.95,
 // * 0.92 in sudden death, * 1.5 just out of the book, or the increment when

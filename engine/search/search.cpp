@@ -25,6 +25,8 @@ std::int16_t KingThrt[2][MAXPLYDEPTH];
 float maxtime;
 timeval StartTime;
 double ElapsedTime;
+int (*KeyPressedHook)() = nullptr;
+int (*SearchPollHook)() = nullptr;
 
 long NodeCnt;
 long QuiesCnt;

@@ -65,6 +65,15 @@ int SearchRoot(int depth, int alpha, int beta);
 // Captures (all evasions in check) below the nominal depth, with stand pat.
 int Quiesce(int ply, int alpha, int beta);
 
+// Installed by the front end and checked between iterations: non-zero while
+// a button is held. Null means never pressed.
+extern int (*KeyPressedHook)();
+
+// Installed by the console and checked at the search's clock check (every
+// 1024 nodes): non-zero when the search must stop now (a command line is
+// waiting). Null means never.
+extern int (*SearchPollHook)();
+
 // The clock check made after each searched move: every 1024 nodes polls
 // SearchPollHook and, when the move is played on time, the clock.
 void CheckClock();
