@@ -2,7 +2,7 @@
 # Fast self-play under the sanitizer build: GAMES games at a fixed DEPTH,
 # every move and result checked by chess.js; any sanitizer report or
 # checker fault fails the run.
-# Usage: scripts/selfplay.sh [GAMES] [DEPTH] [JOBS]
+# Usage: scripts/selfplay-chessjs.sh [GAMES] [DEPTH] [JOBS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 games=${1:-300}

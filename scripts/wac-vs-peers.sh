@@ -3,7 +3,7 @@
 # position at a time) for Zarnik and, in the same run and side by side,
 # Debian's phalanx (book off) and toga2 through polyglot; prints the count
 # each solves.
-# Usage: scripts/wac.sh [SECONDS] [EPD]   (WAC_MISSED=1 lists the misses)
+# Usage: scripts/wac-vs-peers.sh [SECONDS] [EPD]   (WAC_MISSED=1 lists the misses)
 # Needs build/zarnik (scripts/build.sh build -DCMAKE_BUILD_TYPE=Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."

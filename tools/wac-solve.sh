@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Runs an EPD suite (default: WAC) through the engine at SECONDS a position,
 # in JOBS parallel slices, and prints the failures and the total solved.
-# Needs a Release build in build/ (scripts/build.sh build).
-# Usage: tools/wac.sh [SECONDS [JOBS [FILE]]]
+# In process (no protocol): the wac-solve tool built beside build/zarnik.
+# Usage: tools/wac-solve.sh [SECONDS [JOBS [FILE]]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-1}
 jobs=${2:-4}
 file=${3:-tests/data/wac.epd}
-extra=""
-grep -qw popcnt /proc/cpuinfo && extra=-mpopcnt
-g++ -std=c++20 -O2 $extra -I. tools/wac_solve.cpp build/libzarnik_engine.a -o build/wac-solve
+cmake --preset release >/dev/null
+cmake --build --preset release --target wac-solve >/dev/null
 total=$(grep -cv '^\s*$' "$file")
 slice=$(( (total + jobs - 1) / jobs ))
 tmp=$(mktemp -d)
