@@ -52,22 +52,3 @@ void append_str(char** place, const char* text);
 // Appends text to the current comment target (initial_comments before the
 // first move, else the comment of the last move) when data_dest is DEST_GAME.
 void append_comment(const char* text);
-
-// Frees the comment of half-move i (a take-back drops it with the move).
-void DropMoveComment(int i);
-
-// A new game record starts from the position on the board: drops the tag
-// texts, the comments and the remembered start position of the old record.
-// Called by InitVars and NewPosition.
-void GameRecordStarts();
-
-// The position on the board is where the current game record starts.
-void RememberGameStart();
-
-// Position text in FEN (placement, side, castling, en passant, "0 1") of
-// the position the current game record started from, or null when it
-// started from the initial position.
-const char* GameStartFEN();
-
-// The FEN of the position on the board into out (size bytes, 100 is ample).
-void BoardFEN(char* out, int size);
