@@ -16,9 +16,10 @@ extern char name[50];
 // Writes the current game (tags, comments, SAN moves, result) to path,
 // appending when append is non-zero, else replacing the file. resultText
 // may be null. A new file is written beside the old one and renamed over
-// it; a failed append is cut back to the file's old length, so a failure
-// never loses what was on disk. Returns 0 on success, -1 (with "Cannot
-// write to file %s") when the file cannot be written.
+// it; a failed append is cut back to the file's old length (a file it
+// created is removed), so a failure never loses what was on disk. Returns
+// 0 on success, -1 (with "Cannot write to file %s") when the file cannot be
+// written.
 int PGNSaveToFile(const char* path, const char* resultText, int append);
 
 // Reads the first game of path onto the board with its tags and comments.
