@@ -1,15 +1,13 @@
 #include "gfx/screenshot.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
+#include "base/safe_file.h"
 #include "gfx/screen.h"
 
 namespace {
@@ -68,33 +66,11 @@ int psp_sdl_save_png(const char* path) {
     if (!path || !s || !s->pixels || s->format->BytesPerPixel != 2 || s->w < PSP_SDL_SCREEN_WIDTH ||
         s->h < PSP_SDL_SCREEN_HEIGHT)
         return 1;
-    // The picture goes to a temporary file beside the target, which is renamed
-    // over the target once complete: a failed save leaves the earlier picture
-    // of that name as it was.
-    char temp[PATH_MAX];
-    int n = snprintf(temp, sizeof temp, "%s.tmp", path);
-    if (n < 0 || n >= static_cast<int>(sizeof temp)) return 1;
-    unlink(temp);  // one left by a crash
-    int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    FILE* fp = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!fp) {
+    // A failed save leaves the earlier picture of that name as it was: a
+    // half-written picture is worse than none.
+    SafeFile file;
+    if (!SafeReplaceOpen(file, path) || !SafeFileClose(file, write_png(file.fp, s))) {
         fprintf(stderr, "can't save screenshot %s: %s\n", path, strerror(errno));
-        if (fd >= 0) {
-            close(fd);
-            unlink(temp);
-        }
-        return 1;
-    }
-    bool ok = write_png(fp, s);
-    if (fclose(fp) != 0) ok = false;
-    if (ok && rename(temp, path) != 0) {
-        fprintf(stderr, "can't save screenshot %s: %s\n", path, strerror(errno));
-        unlink(temp);
-        return 1;
-    }
-    if (!ok) {
-        fprintf(stderr, "can't save screenshot %s: write error (disk full?)\n", path);
-        unlink(temp);  // a half-written picture is worse than none
         return 1;
     }
     return 0;

@@ -9,8 +9,8 @@
 int psp_sdl_save_screenshot(const char* home_dir, int* screenshot_id);
 
 // Writes the screen as an 8-bit RGB PNG (the 5-6-5 fields widened by
-// shifting, so white is 248, 252, 248), first to "path.tmp", which is then
-// renamed over path. Returns 0 on success; 1 when there is no screen or the
+// shifting, so white is 248, 252, 248), first to a temporary beside path,
+// which is then renamed over path. Returns 0 on success; 1 when there is no screen or the
 // file cannot be written, and then path is as it was and no temporary file
 // is left behind.
 int psp_sdl_save_png(const char* path);

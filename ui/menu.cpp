@@ -15,7 +15,6 @@
 #include "ui/file_requester.h"
 #include "ui/help.h"
 #include "ui/keyboard.h"
-#include "ui/safe_file.h"
 #include "ui/settings.h"
 
 int cur_menu_id = 15;  // "Back to game"
@@ -174,24 +173,6 @@ bool save_game(bool* asked_cancel) {
     }
 }
 
-// Appends to a copy of the old file, then renames it over path, so the old
-// games are whole whatever happens. (A replacing save is already written
-// beside the file and renamed by the PGN writer.)
-int append_through_copy(const char* path) {
-    char temp[512];
-    if (!psp_temp_path(path, temp, sizeof temp)) return -1;
-    struct stat st;
-    if (stat(path, &st) == 0 && !psp_copy_file(path, temp)) {
-        std::remove(temp);
-        return -1;
-    }
-    if (PGNSaveToFile(temp, nullptr, 1) != 0) {
-        std::remove(temp);
-        return -1;
-    }
-    return psp_commit_file(temp, path) ? 0 : -1;
-}
-
 void leave_menu() {
     psp_main_menu_validate();
     psp_kbd_wait_no_button();
@@ -231,7 +212,7 @@ bool psp_file_name_allowed(const char* fname) {
 
 int psp_chess_save_pgn(const char* path) { return PGNSaveToFile(path, nullptr, 0); }
 
-int psp_chess_append_pgn(const char* path) { return append_through_copy(path); }
+int psp_chess_append_pgn(const char* path) { return PGNSaveToFile(path, nullptr, 1); }
 
 void psp_display_screen_menu() {
     psp_sdl_blit_background();

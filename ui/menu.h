@@ -19,8 +19,8 @@ int psp_main_menu_confirm_overwrite();
 // "press X to confirm !": X leaves the program, anything else returns.
 void psp_main_menu_exit();
 
-// The game to path, replacing or appending; 0 on success. The file is
-// written beside path and renamed over it, so a failure leaves it intact.
+// The game to path, replacing or appending; 0 on success. A failure leaves
+// the file as it was (see PGNSaveToFile).
 int psp_chess_save_pgn(const char* path);
 int psp_chess_append_pgn(const char* path);
 

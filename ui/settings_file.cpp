@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/safe_file.h"
+#include "base/safe_file.h"
 
 VorkaSettings VORKA;
 
@@ -115,22 +115,16 @@ int psp_parse_configuration() {
 }
 
 int psp_save_configuration() {
-    char path[sizeof VORKA.home_dir + 16], temp[sizeof path + 8];
-    if (!settings_path(path, sizeof path) || !psp_temp_path(path, temp, sizeof temp)) return 1;
-    FILE* fp = std::fopen(temp, "w");
-    if (!fp) return 1;
+    char path[sizeof VORKA.home_dir + 16];
+    SafeFile file;
+    if (!settings_path(path, sizeof path) || !SafeReplaceOpen(file, path)) return 1;
     bool ok = true;
     for (const SettingKey& k : SETTING_KEYS) {
         const int v = VORKA.*(k.field);
         const int n = k.format == HEX
-                          ? std::fprintf(fp, "%s=0x%x\n", k.key, static_cast<unsigned>(v))
-                          : std::fprintf(fp, "%s=%d\n", k.key, v);
+                          ? std::fprintf(file.fp, "%s=0x%x\n", k.key, static_cast<unsigned>(v))
+                          : std::fprintf(file.fp, "%s=%d\n", k.key, v);
         if (n < 0) ok = false;
     }
-    if (std::fclose(fp) != 0) ok = false;
-    if (!ok) {
-        std::remove(temp);
-        return 1;
-    }
-    return psp_commit_file(temp, path) ? 0 : 1;
+    return SafeFileClose(file, ok) ? 0 : 1;
 }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/board/game_record.h"
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
-#include "engine/records/pgn.h"
 #include "engine/search/hashtable.h"
 
 FILE* ofp;
@@ -15,18 +15,6 @@ int HashSize;
 float SearchTime;
 int SearchDepth;
 int nmovesfrombook;
-
-char* initial_comments;
-char* pgn_event;
-char* pgn_site;
-char* pgn_date;
-char* pgn_round;
-char* pgn_white;
-char* pgn_black;
-char* pgn_whiteELO;
-char* pgn_blackELO;
-char* pgn_result;
-char* pgn_othertags;
 
 // clang-format off
 const int OrigCboard[64] = {
@@ -83,6 +71,7 @@ void Initialize() {
     CalcHashKey();
     // InitVars stored the key made from the still empty key tables.
     Game[0].hashKey = HashKey;
+    RememberGameStart();
 }
 
 void InitVars() {

@@ -15,20 +15,6 @@ extern int SearchDepth;
 // Book moves played in this game.
 extern int nmovesfrombook;
 
-// PGN comment before the first move and the PGN tag texts; null when unset.
-// Allocate them with malloc: InitVars frees them when a new game starts.
-extern char* initial_comments;
-extern char* pgn_event;
-extern char* pgn_site;
-extern char* pgn_date;
-extern char* pgn_round;
-extern char* pgn_white;
-extern char* pgn_black;
-extern char* pgn_whiteELO;
-extern char* pgn_blackELO;
-extern char* pgn_result;
-extern char* pgn_othertags;
-
 // Colourless piece code of each square in the starting position.
 extern const int OrigCboard[64];
 

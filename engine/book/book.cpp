@@ -1,12 +1,12 @@
 #include "engine/book/book.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/safe_file.h"
 #include "engine/board/hash.h"
 #include "engine/board/init.h"
 #include "engine/movegen/makemove.h"
@@ -35,7 +35,6 @@ constexpr int kHeaderSize = 9;
 constexpr int kRecordSize = 14;
 constexpr int kBuildBits = 20;
 constexpr const char* kBookFile = "book.dat";
-constexpr const char* kBookTemp = "book.dat.tmp";
 
 // Legal moves never exceed 218, so this holds every list.
 constexpr int kMaxLegal = 256;
@@ -393,19 +392,15 @@ int BookBuilderOpen() {
         return BOOK_EIO;
     }
 
-    fp = std::fopen(kBookFile, "wb");
-    if (!fp) {
+    SafeFile created;
+    if (!SafeReplaceOpen(created, kBookFile)) {
         std::fprintf(stderr, "Could not create %s file: %s\n", kBookFile, std::strerror(errno));
         return BOOK_EIO;
     }
-    const bool wrote = std::fwrite(kSignature, 1, sizeof kSignature, fp) == sizeof kSignature;
-    int err = errno;
-    const bool closed = std::fclose(fp) == 0;
-    if (!closed) err = errno;
-    if (!wrote || !closed) {
-        std::fprintf(stderr, "Could not write to %s: %s\n", kBookFile, std::strerror(err));
-        std::remove(kBookFile);
-        errno = err;
+    const bool wrote =
+        std::fwrite(kSignature, 1, sizeof kSignature, created.fp) == sizeof kSignature;
+    if (!SafeFileClose(created, wrote)) {
+        std::fprintf(stderr, "Could not write to %s: %s\n", kBookFile, std::strerror(errno));
         return BOOK_EIO;
     }
     std::printf("Created new book %s!\n", kBookFile);
@@ -459,15 +454,15 @@ int BookBuilder(int result, int side) {
 
 namespace {
 
-// Writes the table into kBookTemp and puts it in place of "book.dat".
+// Writes the table in place of "book.dat"; errno tells why when it fails.
 bool WriteBook() {
-    FILE* fp = std::fopen(kBookTemp, "wb");
-    if (!fp) return false;
+    SafeFile file;
+    if (!SafeReplaceOpen(file, kBookFile)) return false;
 
     unsigned char header[kHeaderSize];
     std::memcpy(header, kSignature, sizeof kSignature);
     PutU32(header + 5, static_cast<std::uint32_t>(bookcnt));
-    bool ok = std::fwrite(header, 1, sizeof header, fp) == sizeof header;
+    bool ok = std::fwrite(header, 1, sizeof header, file.fp) == sizeof header;
 
     const std::uint64_t size = TableSize();
     for (std::uint64_t i = 0; ok && i < size; ++i) {
@@ -479,24 +474,9 @@ bool WriteBook() {
         PutU16(rec + 4, e.draws);
         PutU32(rec + 6, static_cast<std::uint32_t>(e.key >> 32));
         PutU32(rec + 10, static_cast<std::uint32_t>(e.key));
-        ok = std::fwrite(rec, 1, sizeof rec, fp) == sizeof rec;
+        ok = std::fwrite(rec, 1, sizeof rec, file.fp) == sizeof rec;
     }
-    // A full disk often shows only when the buffer is flushed or synced.
-    ok = ok && std::fflush(fp) == 0 && fsync(fileno(fp)) == 0;
-    int err = errno;
-    if (std::fclose(fp) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(kBookTemp, kBookFile) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(kBookTemp);
-        errno = err;
-    }
-    return ok;
+    return SafeFileClose(file, ok);
 }
 
 }  // namespace

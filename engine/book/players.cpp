@@ -1,6 +1,5 @@
 #include "engine/book/players.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/safe_file.h"
 #include "engine/board/board.h"
 
 PlayerRecord playerdb[MAX_PLAYERS];
@@ -99,18 +99,7 @@ int DBWritePlayer() {
         text += p.name;
         text += counts;
     }
-    const std::string temp = std::string(kPlayersFile) + "." + std::to_string(getpid()) + ".tmp";
-    FILE* fp = std::fopen(temp.c_str(), "w");
-    if (!fp) {
-        std::printf("Cannot write to file %s\n", kPlayersFile);
-        return 1;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    ok = std::fflush(fp) == 0 && fsync(fileno(fp)) == 0 && ok;
-    ok = std::fclose(fp) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), kPlayersFile) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
+    if (!SafeReplace(kPlayersFile, text.data(), text.size())) {
         std::printf("Cannot write to file %s\n", kPlayersFile);
         return 1;
     }

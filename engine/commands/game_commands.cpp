@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/board/game_record.h"
 #include "engine/board/hash.h"
 #include "engine/board/init.h"
 #include "engine/commands/args.h"

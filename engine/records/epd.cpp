@@ -1,14 +1,10 @@
 #include "engine/records/epd.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "base/safe_file.h"
 #include "engine/board/hash.h"
 #include "engine/board/init.h"
 #include "engine/board/tables.h"
@@ -328,7 +324,10 @@ int ParseEPD(const char* text) {
 
 const char* EPDRefusal() { return refusal; }
 
-int BoardEPD(char* out, std::size_t size) {
+namespace {
+
+// The four FEN fields of the position held by b and squares (its cboard).
+int PositionEPD(const Board& b, const int* squares, char* out, std::size_t size) {
     int n = 0;
     auto put = [&](const char* format, auto value) {
         int w = std::snprintf(out + n, size - n, format, value);
@@ -338,27 +337,36 @@ int BoardEPD(char* out, std::size_t size) {
         int empty = 0;
         for (int file = 0; file < 8; file++) {
             int sq = rank * 8 + file;
-            int piece = cboard[sq];
+            int piece = squares[sq];
             if (!piece) {
                 empty++;
                 continue;
             }
             if (empty) put("%1d", empty);
             empty = 0;
-            bool white = board.bySide[SIDE_WHITE] & BitPosArray[sq];
+            bool white = b.bySide[SIDE_WHITE] & BitPosArray[sq];
             put("%c", white ? notation[piece] : lnotation[piece]);
         }
         if (empty) put("%1d", empty);
         if (rank > 0) put("%s", "/");
     }
-    put("%s", board.sideToMove == SIDE_WHITE ? " w " : " b ");
-    int rights = board.castleRights;
+    put("%s", b.sideToMove == SIDE_WHITE ? " w " : " b ");
+    int rights = b.castleRights;
     for (const Castling& c : CASTLINGS)
         if (rights & c.right) put("%c", c.letter);
     if (!(rights & CASTLE_ALL)) put("%s", "-");
-    bool ep = board.epSquare >= 0 && board.epSquare < 64;
-    put(" %s", ep ? algbr[board.epSquare] : "-");
+    bool ep = b.epSquare >= 0 && b.epSquare < 64;
+    put(" %s", ep ? algbr[b.epSquare] : "-");
     return n;
+}
+
+}  // namespace
+
+int BoardEPD(char* out, std::size_t size) { return PositionEPD(board, cboard, out, size); }
+
+void BoardFEN(const BoardSnapshot& position, char* out, std::size_t size) {
+    const int n = PositionEPD(position.b, position.cboard, out, size);
+    std::snprintf(out + n, size - n, " 0 1");
 }
 
 int SaveEPD(const char* text) {
@@ -372,38 +380,13 @@ int SaveEPD(const char* text) {
     int n = BoardEPD(line, sizeof line);
     std::snprintf(line + n, sizeof line - n, " bm 1; id 1;\n");
 
-    // An append that fails leaves the file exactly as it was: it is cut back
-    // to its old length, and a file this call created is removed.
-    bool created = false;
-    int fd = open(name, O_WRONLY | O_APPEND);
-    if (fd < 0 && errno == ENOENT) {
-        fd = open(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
-        created = fd >= 0;
-    }
-    if (fd < 0) {
+    // An append that fails leaves the file exactly as it was.
+    SafeFile file;
+    if (!SafeAppendOpen(file, name)) {
         std::printf("Error opening file %s\n", name);
         return 1;
     }
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0;
-    const off_t old_length = ok ? st.st_size : 0;
-    for (std::size_t done = 0, size = std::strlen(line); ok && done < size;) {
-        ssize_t w = write(fd, line + done, size - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0)
-            ok = false;
-        else
-            done += static_cast<std::size_t>(w);
-    }
-    if (!ok && !created && S_ISREG(st.st_mode)) (void)!ftruncate(fd, old_length);
-    const bool closed = close(fd) == 0;
-    if (ok && !closed) {
-        // The write failed late (a full disk seen at close): cut back by name.
-        ok = false;
-        if (!created && S_ISREG(st.st_mode)) (void)!truncate(name, old_length);
-    }
-    if (!ok && created) unlink(name);
-    if (!ok) {
+    if (!SafeFileClose(file, std::fputs(line, file.fp) >= 0)) {
         std::printf("Error writing file %s\n", name);
         return 1;
     }

@@ -33,6 +33,10 @@ const char* EPDRefusal();
 // en passant) into out; returns the characters written.
 int BoardEPD(char* out, std::size_t size);
 
+// The FEN of position (BoardEPD's four fields, then "0 1") into out (size
+// bytes, 100 is ample).
+void BoardFEN(const BoardSnapshot& position, char* out, std::size_t size);
+
 // Appends the current position to the file named by the first word of text
 // (created if needed), as "<fen> bm 1; id 1;". Returns 0, or 1 with a
 // message when the file cannot be written; then an existing file is cut back

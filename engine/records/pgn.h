@@ -16,9 +16,10 @@ extern char name[50];
 // Writes the current game (tags, comments, SAN moves, result) to path,
 // appending when append is non-zero, else replacing the file. resultText
 // may be null. A new file is written beside the old one and renamed over
-// it; a failed append is cut back to the file's old length, so a failure
-// never loses what was on disk. Returns 0 on success, -1 (with "Cannot
-// write to file %s") when the file cannot be written.
+// it; a failed append is cut back to the file's old length (a file it
+// created is removed), so a failure never loses what was on disk. Returns
+// 0 on success, -1 (with "Cannot write to file %s") when the file cannot be
+// written.
 int PGNSaveToFile(const char* path, const char* resultText, int append);
 
 // Reads the first game of path onto the board with its tags and comments.
@@ -52,22 +53,3 @@ void append_str(char** place, const char* text);
 // Appends text to the current comment target (initial_comments before the
 // first move, else the comment of the last move) when data_dest is DEST_GAME.
 void append_comment(const char* text);
-
-// Frees the comment of half-move i (a take-back drops it with the move).
-void DropMoveComment(int i);
-
-// A new game record starts from the position on the board: drops the tag
-// texts, the comments and the remembered start position of the old record.
-// Called by InitVars and NewPosition.
-void GameRecordStarts();
-
-// The position on the board is where the current game record starts.
-void RememberGameStart();
-
-// Position text in FEN (placement, side, castling, en passant, "0 1") of
-// the position the current game record started from, or null when it
-// started from the initial position.
-const char* GameStartFEN();
-
-// The FEN of the position on the board into out (size bytes, 100 is ample).
-void BoardFEN(char* out, int size);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/game_record.h"
 #include "engine/board/init.h"
 #include "engine/records/pgn.h"
 #include "engine/search/hashtable.h"
@@ -125,13 +126,6 @@ static_assert(sizeof kTrustedPlayers / sizeof kTrustedPlayers[0] == 103);
 // Other spellings of listed players (Korchnoi in older collections).
 constexpr const char* kOtherSpellings[] = {"Kortschnoj"};
 
-// Highest half-move that may hold a comment; every slot above has none.
-int commentHigh = -1;
-
-// FEN of the position the game record started from; empty for the initial
-// position.
-char startFen[100];
-
 }  // namespace
 
 int IsTrustedPlayer(const char* player) {
@@ -173,36 +167,8 @@ void append_comment(const char* text) {
         append_str(&initial_comments, text);
         return;
     }
-    append_str(&Game[GameCnt].comment, text);
-    if (GameCnt > commentHigh) commentHigh = GameCnt;
+    append_str(MoveComment(GameCnt), text);
 }
-
-void DropMoveComment(int i) {
-    if (i < 0 || i >= MAXGAMEDEPTH) return;
-    std::free(Game[i].comment);
-    Game[i].comment = nullptr;
-}
-
-void GameRecordStarts() {
-    char** texts[] = {&initial_comments, &pgn_event,  &pgn_site,     &pgn_date,
-                      &pgn_round,        &pgn_white,  &pgn_black,    &pgn_whiteELO,
-                      &pgn_blackELO,     &pgn_result, &pgn_othertags};
-    for (char** t : texts) {
-        std::free(*t);
-        *t = nullptr;
-    }
-    for (int i = 0; i <= commentHigh; ++i) DropMoveComment(i);
-    commentHigh = -1;
-    RememberGameStart();
-}
-
-void RememberGameStart() {
-    BoardFEN(startFen, sizeof startFen);
-    if (!std::strcmp(startFen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"))
-        startFen[0] = '\0';
-}
-
-const char* GameStartFEN() { return startFen[0] ? startFen : nullptr; }
 
 int PGNReadFromFile(const char* path) {
     FILE* fp = std::fopen(path, "r");

@@ -1,17 +1,13 @@
 // Writing the current game as one PGN game record.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 
+#include "base/safe_file.h"
 #include "engine/board/board.h"
-#include "engine/board/init.h"
+#include "engine/board/game_record.h"
 #include "engine/commands/commands.h"
 #include "engine/records/epd.h"
 #include "engine/records/pgn.h"
@@ -59,6 +55,14 @@ std::string Today() {
     return date;
 }
 
+// The FEN of the position the game record started from, or "" when that is
+// the initial position (no SetUp and FEN tags then).
+std::string StartFEN() {
+    char fen[100];
+    BoardFEN(GameStartPosition(), fen, sizeof fen);
+    return std::strcmp(fen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") ? fen : "";
+}
+
 // The leading part of a result text such as "1-0 {White mates}".
 std::string ResultWord(const char* text) {
     if (!text) return "";
@@ -92,8 +96,8 @@ std::string Record(const char* resultText) {
     const std::string given = ResultWord(resultText);
     const std::string result = !given.empty() ? given : IsResult(pgn_result) ? pgn_result : "*";
     Tag(out, "Result", result);
-    const char* fen = GameStartFEN();
-    if (fen) {
+    const std::string fen = StartFEN();
+    if (!fen.empty()) {
         Tag(out, "SetUp", "1");
         Tag(out, "FEN", fen);
     }
@@ -109,7 +113,7 @@ std::string Record(const char* resultText) {
     }
 
     // A game set up with black to move starts with "1... ".
-    const int first = fen && std::strstr(fen, " b ") ? 1 : 0;
+    const int first = fen.find(" b ") != std::string::npos ? 1 : 0;
     std::string line;
     for (int i = 0; i <= GameCnt; ++i) {
         const int ply = i + first;
@@ -137,55 +141,12 @@ std::string Record(const char* resultText) {
     return out;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return fsync(fd) == 0 || errno == EINVAL;  // EINVAL: a device such as /dev/null
-}
-
-// Appends; on any failure the file is cut back to its old length.
-bool Append(const char* path, const std::string& text) {
-    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (fd < 0) return false;
-    struct stat st;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bool ok = WriteAll(fd, text);
-    if (!ok && regular && ftruncate(fd, st.st_size) != 0) {
-        // Nothing more can be done; the failure is reported either way.
-    }
-    ok = close(fd) == 0 && ok;
-    return ok;
-}
-
-// Writes a new file beside path and renames it over path.
-bool Replace(const char* path, const std::string& text) {
-    const std::string temp = std::string(path) + "." + std::to_string(getpid()) + ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text);
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
-}
-
 }  // namespace
-
-void BoardFEN(char* out, int size) {
-    int n = BoardEPD(out, static_cast<std::size_t>(size));
-    std::snprintf(out + n, static_cast<std::size_t>(size - n), " 0 1");
-}
 
 int PGNSaveToFile(const char* path, const char* resultText, int append) {
     const std::string text = Record(resultText);
-    const bool ok = append ? Append(path, text) : Replace(path, text);
+    const bool ok = append ? SafeAppend(path, text.data(), text.size())
+                           : SafeReplace(path, text.data(), text.size());
     if (!ok) {
         std::printf("Cannot write to file %s\n", path);
         return -1;

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "engine/board/game_record.h"
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
 #include "engine/records/epd.h"
@@ -133,8 +134,11 @@ TEST_F(Init, NewPositionKeepsThePosition) {
     flags = flags | FLAG_GAME_ENDED;
     HashTab[0][0].flag = TT_EXACT;
     PawnTab[1][3].score = 9;
+    const BoardSnapshot start = TakeBoardSnapshot();
     NewPosition();
     EXPECT_EQ(std::memcmp(&before, &board, sizeof board), 0);
+    // The game record starts from it.
+    EXPECT_EQ(std::memcmp(&GameStartPosition(), &start, sizeof start), 0);
     EXPECT_EQ(HashKey, key);
     EXPECT_EQ(Game[0].hashKey, key);
     EXPECT_EQ(GameCnt, -1);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "engine/board/board.h"
 #include "engine/board/init.h"
 #include "engine/book/book.h"
@@ -201,7 +202,7 @@ TEST_F(Book, BuildsWritesAndReadsBack) {
     ASSERT_EQ(Printing(BookBuilderClose, &out), 0);
     EXPECT_EQ(out, "Got " + std::to_string(bookhashcollisions) + " hash collisions\n");
     EXPECT_EQ(book_allocated, 0);
-    EXPECT_FALSE(fs::exists("book.dat.tmp"));
+    EXPECT_FALSE(fs::exists(SafeTempPath("book.dat")));
 
     const std::string bytes = ReadFile("book.dat");
     ASSERT_EQ(bytes.size(), 9u + 6 * 14);
@@ -495,7 +496,7 @@ TEST_F(Book, FailedWriteKeepsTheOldBook) {
     EXPECT_EQ(rc, 3);
     EXPECT_EQ(err, EFBIG);
     EXPECT_EQ(ReadFile("book.dat"), old);
-    EXPECT_FALSE(fs::exists("book.dat.tmp"));
+    EXPECT_FALSE(fs::exists(SafeTempPath("book.dat")));
     EXPECT_EQ(book_allocated, 0);
     EXPECT_EQ(BookBuilderClose(), 3);  // nothing open: the book is not touched
     EXPECT_EQ(ReadFile("book.dat"), old);

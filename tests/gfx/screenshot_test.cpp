@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/safe_file.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "tests/gfx/gfx_test_util.h"
@@ -140,12 +141,12 @@ TEST_F(Screenshots, FailedWriteKeepsTheEarlierPicture) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(id, 1);
     EXPECT_EQ(contents(path), "the earlier picture");
-    EXPECT_FALSE(file_exists(path + ".tmp"));
+    EXPECT_FALSE(file_exists(SafeTempPath(path.c_str())));
     // A later save that can write replaces it.
     id = 0;
     EXPECT_EQ(psp_sdl_save_screenshot(home.path().c_str(), &id), 0);
     EXPECT_EQ(contents(path).substr(1, 3), "PNG");
-    EXPECT_FALSE(file_exists(path + ".tmp"));
+    EXPECT_FALSE(file_exists(SafeTempPath(path.c_str())));
 }
 
 TEST(ScreenshotsWithoutScreen, NothingToSave) {

@@ -1,10 +1,8 @@
 // EPD and FEN positions: parsing (good and malformed texts), saving, reading
 // files record by record, and the playability check.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "engine/board/tables.h"
 #include "engine/records/epd.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -229,27 +228,6 @@ TEST_F(Epd, SaveReportsFilesItCannotWrite) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing or too long file name\n");
 }
 
-// A write that fails part way (here: the file size limit, as a full disk
-// would) leaves an existing file exactly as it was and no new file behind.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    rlimit saved_;
-    void (*old_handler_)(int);
-};
-
 std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -257,6 +235,8 @@ std::string Contents(const std::string& path) {
     return s.str();
 }
 
+// A write that fails part way (here: the file size limit, as a full disk
+// would) leaves an existing file exactly as it was and no new file behind.
 TEST_F(Epd, FailedAppendLeavesTheFileAsItWas) {
     std::string path = TempPath("full.epd");
     std::remove(path.c_str());
@@ -298,16 +278,22 @@ TEST_F(Epd, WacPositionsRoundTrip) {
     std::remove(out.c_str());
     std::vector<std::string> source = Lines(wac());
     ASSERT_EQ(source.size(), 300u);
+    std::vector<BoardSnapshot> positions;
     for (const std::string& line : source) {
         ASSERT_EQ(ParseEPD(line.c_str()), 0) << line;
         ASSERT_EQ(ValidateBoard(), 1) << line;
         ASSERT_EQ(SaveEPD(out.c_str()), 0);
+        positions.push_back(TakeBoardSnapshot());
     }
     std::vector<std::string> saved = Lines(out);
     std::remove(out.c_str());
     ASSERT_EQ(saved.size(), source.size());
     for (size_t i = 0; i < source.size(); i++) {
         EXPECT_EQ(saved[i], Fields(source[i], 4) + " bm 1; id 1;") << i;
+        // The FEN of a kept position, whatever the board holds now.
+        char fen[100];
+        BoardFEN(positions[i], fen, sizeof fen);
+        EXPECT_EQ(fen, Fields(source[i], 4) + " 0 1") << i;
     }
     ASSERT_EQ(ParseEPD(source[21].c_str()), 0);
     EXPECT_STREQ(solution, "Ba2 Nxf7");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/board/game_record.h"
 #include "engine/board/init.h"
 #include "engine/records/pgn.h"
 #include "tests/support/engine_fixture.h"

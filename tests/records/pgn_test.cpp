@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/board/game_record.h"
 #include "engine/commands/commands.h"
 #include "engine/records/pgn.h"
 #include "tests/support/engine_fixture.h"

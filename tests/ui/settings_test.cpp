@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/safe_file.h"
 #include "tests/gfx/gfx_test_util.h"
 #include "ui/settings.h"
 
@@ -126,16 +127,17 @@ TEST_F(Settings, WrittenInOrderAndReadBack) {
     EXPECT_EQ(VORKA.chess_show_coord, saved.chess_show_coord);
     EXPECT_EQ(VORKA.chess_last_move, saved.chess_last_move);
     EXPECT_EQ(VORKA.white_color, saved.white_color);
-    EXPECT_FALSE(file_exists(home / "vorka.cfg.tmp"));
+    EXPECT_FALSE(file_exists(SafeTempPath((home / "vorka.cfg").c_str())));
 }
 
 TEST_F(Settings, FailedSaveLeavesTheOldFile) {
     write("chess_book=3\n");
     // The temporary cannot be created where a folder of its name stands.
-    ASSERT_EQ(mkdir((home / "vorka.cfg.tmp").c_str(), 0700), 0);
+    const std::string temp = SafeTempPath((home / "vorka.cfg").c_str());
+    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
     EXPECT_EQ(psp_save_configuration(), 1);
     EXPECT_EQ(read(), "chess_book=3\n");
-    rmdir((home / "vorka.cfg.tmp").c_str());
+    rmdir(temp.c_str());
     std::snprintf(VORKA.home_dir, sizeof VORKA.home_dir, "%s", (home / "missing").c_str());
     EXPECT_EQ(psp_save_configuration(), 1);
 }
