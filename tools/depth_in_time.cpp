@@ -15,6 +15,7 @@
 #include "engine/search/bench.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
+#include "tools/st_search.h"
 
 int main(int argc, char** argv) {
     const float seconds = argc > 1 ? static_cast<float>(std::atof(argv[1])) : 1.0f;
@@ -23,12 +24,7 @@ int main(int argc, char** argv) {
     int sum = 0, counted = 0;
     for (int i = 0; i < BenchPositionCount; i++) {
         if (ParseEPD(BenchPositions[i]) != 0) continue;
-        NewPosition();
-        flags = FLAG_XBOARD | FLAG_USE_HASH | FLAG_USE_NULL;
-        SearchDepth = 0;
-        TCinc = static_cast<int>(seconds);  // what "st" sets
-        SearchTime = 0.9f * seconds;
-        Iterate();
+        SearchAsSt(seconds);
         // A search stopped by the clock has not finished its last iteration.
         const int done = (flags & FLAG_TIME_UP) ? Idepth - 1 : Idepth;
         std::printf("Position %2d: depth %2d  %9ld nodes  %.2f s\n", i + 1, done,
