@@ -16,6 +16,7 @@
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
 #include "engine/search/solve.h"
+#include "tools/st_search.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -44,12 +45,7 @@ int main(int argc, char** argv) {
             std::printf("%d: does not parse\n", n);
             continue;
         }
-        NewPosition();
-        flags = FLAG_XBOARD | FLAG_USE_HASH | FLAG_USE_NULL;
-        SearchDepth = 0;
-        TCinc = static_cast<int>(seconds);  // what "st" sets
-        SearchTime = 0.9f * seconds;
-        Iterate();
+        SearchAsSt(seconds);
         tried++;
         nodes += NodeCnt + QuiesCnt;
         time += ElapsedTime;

@@ -5,6 +5,7 @@
 // Bitboards: square sq is bit (63 - sq), so a1 is the most significant bit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
@@ -271,12 +272,79 @@ inline int GamePhase() {
 // The one-square set of sq, for tables built before BitPosArray is.
 constexpr BitBoard SquareBit(int sq) { return BitBoard{1} << (63 - sq); }
 
+// Bit scans for a processor without a leading-zero instruction (the
+// handheld's ARMv4T), where the builtins become library calls. They work on
+// 32-bit halves and use only byte tables small enough to stay in a 16 KB cache.
+namespace bitscan {
+// Leading zeros of a byte as an 8-bit value (8 for 0).
+inline constexpr std::array<unsigned char, 256> Lz8 = [] {
+    std::array<unsigned char, 256> t{};
+    for (int x = 0; x < 256; x++) {
+        int n = 8;
+        for (int v = x; v; v >>= 1) n--;
+        t[x] = static_cast<unsigned char>(n);
+    }
+    return t;
+}();
+// A de Bruijn sequence: (lowest bit * DeBruijn) >> 27 differs for every bit.
+constexpr std::uint32_t DeBruijn = 0x077CB531u;
+inline constexpr std::array<unsigned char, 32> DeBruijnBit = [] {
+    std::array<unsigned char, 32> t{};
+    for (int i = 0; i < 32; i++)
+        t[((DeBruijn << i) & 0xFFFFFFFFu) >> 27] = static_cast<unsigned char>(i);
+    return t;
+}();
+// Non-zero x: two halving steps, then the byte table; no multiply.
+inline int LeadingZeros(std::uint32_t x) {
+    int n = 0;
+    if (x < 0x10000u) {
+        n = 16;
+        x <<= 16;
+    }
+    if (x < 0x1000000u) {
+        n += 8;
+        x <<= 8;
+    }
+    return n + Lz8[x >> 24];
+}
+// Non-zero x: the lowest bit alone, one 32-bit multiply (one instruction
+// there) and a lookup.
+inline int TrailingZeros(std::uint32_t x) { return DeBruijnBit[((x & (0u - x)) * DeBruijn) >> 27]; }
+}  // namespace bitscan
+
+inline int FirstSquarePortable(BitBoard b) {
+    auto hi = static_cast<std::uint32_t>(b >> 32);
+    return hi ? bitscan::LeadingZeros(hi)
+              : 32 + bitscan::LeadingZeros(static_cast<std::uint32_t>(b));
+}
+inline int LastSquarePortable(BitBoard b) {
+    auto lo = static_cast<std::uint32_t>(b);
+    return lo ? 63 - bitscan::TrailingZeros(lo)
+              : 31 - bitscan::TrailingZeros(static_cast<std::uint32_t>(b >> 32));
+}
+
+#if defined(__arm__) && !defined(__ARM_FEATURE_CLZ)
+#define ZARNIK_SOFT_BITSCAN 1
+#endif
+
 // Lowest-numbered square of a non-empty set: the leading-zero count, since a1
 // is the top bit. Never given an empty set.
-inline int FirstSquare(BitBoard b) { return __builtin_clzll(b); }
+inline int FirstSquare(BitBoard b) {
+#ifdef ZARNIK_SOFT_BITSCAN
+    return FirstSquarePortable(b);
+#else
+    return __builtin_clzll(b);
+#endif
+}
 
 // Highest-numbered square of a non-empty set. Never given an empty set.
-inline int LastSquare(BitBoard b) { return 63 - __builtin_ctzll(b); }
+inline int LastSquare(BitBoard b) {
+#ifdef ZARNIK_SOFT_BITSCAN
+    return LastSquarePortable(b);
+#else
+    return 63 - __builtin_ctzll(b);
+#endif
+}
 
 // Number of squares in the set.
 // Without the instruction the builtin is a library call; the bit-parallel sum

@@ -17,6 +17,17 @@ inline BitBoard ShortAttackers(int sq, int s) {
            (p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq]);
 }
 
+// The sliders among diag (bishop-like) and straight (rook-like) men that
+// attack sq. One line lookup per slider type replaces walking the
+// candidates: the first man on each line is exactly the candidate with a
+// free path. No lookup when no candidate stands on the empty board's lines.
+inline BitBoard SliderAttackers(int sq, BitBoard diag, BitBoard straight) {
+    BitBoard a = 0;
+    if (diag & MoveArray[PIECE_BISHOP][sq]) a |= diag & BishopAttacks(sq);
+    if (straight & MoveArray[PIECE_ROOK][sq]) a |= straight & RookAttacks(sq);
+    return a;
+}
+
 // Attacks of a slider on sq along the directions lo..hi, seeing through
 // the men in clear.
 BitBoard RaysThrough(int sq, int lo, int hi, BitBoard clear) {
@@ -38,14 +49,16 @@ BitBoard RaysThrough(int sq, int lo, int hi, BitBoard clear) {
 
 BitBoard AttackTo(int sq, int s) {
     const BitBoard* p = board.byPiece[s];
-    // One line lookup per slider type replaces walking the candidates: the
-    // first man on each line is exactly the candidate with a free path.
-    BitBoard a = ShortAttackers(sq, s);
-    BitBoard diag = p[PIECE_BISHOP] | p[PIECE_QUEEN];
-    if (diag & MoveArray[PIECE_BISHOP][sq]) a |= diag & BishopAttacks(sq);
-    BitBoard straight = p[PIECE_ROOK] | p[PIECE_QUEEN];
-    if (straight & MoveArray[PIECE_ROOK][sq]) a |= straight & RookAttacks(sq);
-    return a;
+    return ShortAttackers(sq, s) |
+           SliderAttackers(sq, p[PIECE_BISHOP] | p[PIECE_QUEEN], p[PIECE_ROOK] | p[PIECE_QUEEN]);
+}
+
+BitBoard AttackToBoth(int sq) {
+    const BitBoard* w = board.byPiece[SIDE_WHITE];
+    const BitBoard* b = board.byPiece[SIDE_BLACK];
+    return ShortAttackers(sq, SIDE_WHITE) | ShortAttackers(sq, SIDE_BLACK) |
+           SliderAttackers(sq, w[PIECE_BISHOP] | w[PIECE_QUEEN] | b[PIECE_BISHOP] | b[PIECE_QUEEN],
+                           w[PIECE_ROOK] | w[PIECE_QUEEN] | b[PIECE_ROOK] | b[PIECE_QUEEN]);
 }
 
 BitBoard AttackXTo(int sq, int s) {

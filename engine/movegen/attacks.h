@@ -31,12 +31,26 @@ extern BitBoard pinned;
 // Pieces of side s that attack sq directly.
 BitBoard AttackTo(int sq, int s);
 
+// Pieces of either side that attack sq directly: AttackTo of both sides,
+// with each line looked up once.
+BitBoard AttackToBoth(int sq);
+
 // Pieces of side s that attack sq directly or through sliders of the same
 // line type (and, on diagonals, through s's own attacking pawns).
 BitBoard AttackXTo(int sq, int s);
 
 // 1 if side s attacks sq, else 0. Cheap kinds are tested first.
 int SqAtakd(int sq, int s);
+
+// Whether move m, by a side not in check whose king stands on k, can leave
+// that king attacked: only a king move, an en-passant capture (it empties
+// two squares) or a move of a man standing on a line through the king can.
+// The others need no attack test after they are made.
+inline bool CanExposeKing(int m, int k) {
+    int from = FROMSQ(m);
+    return (m & MOVE_EN_PASSANT) || from == k ||
+           (MoveArray[PIECE_QUEEN][k] & BitPosArray[from]) != 0;
+}
 
 // 1 if the man on sq, taken as a man of s, is pinned to s's king by an enemy
 // slider, else 0.

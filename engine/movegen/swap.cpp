@@ -54,8 +54,9 @@ int SwapOff(int move) {
     int f = FROMSQ(move), t = TOSQ(move);
     int s = (board.bySide[SIDE_WHITE] & BitPosArray[f]) ? SIDE_WHITE : SIDE_BLACK;
     int x = s ^ 1;
-    BitBoard S = AttackTo(t, s) & NotBitPosArray[f];
-    BitBoard X = AttackTo(t, x);
+    BitBoard both = AttackToBoth(t);
+    BitBoard S = both & board.bySide[s] & NotBitPosArray[f];
+    BitBoard X = both & board.bySide[x];
     if (xray[cboard[f]]) Xray(t, f, &S, &X, s);
 
     int list[SWAPLIST];

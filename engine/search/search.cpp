@@ -142,9 +142,10 @@ int Quiesce(int ply, int alpha, int beta) {
         if (leaf->score == SCORE_LAST) continue;
         if (!check && (t > 0 || PROMOTEPIECE(leaf->move)) && ExchangeValue(leaf) < t) continue;
         int m = leaf->move;
+        bool risky = check || CanExposeKing(m, board.kingSquare[s]);
         MakeMove(s, &m);
         QuiesCnt++;
-        if (SqAtakd(board.kingSquare[s], x)) {
+        if (risky && SqAtakd(board.kingSquare[s], x)) {
             UnmakeMove(x, &m);
             continue;
         }
@@ -325,9 +326,10 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
     TreeLeaf* leaf;
     while (next(&leaf, ply)) {
         int m = leaf->move;
+        bool risky = check || CanExposeKing(m, board.kingSquare[s]);
         MakeMove(s, &m);
         NodeCnt++;
-        if (SqAtakd(board.kingSquare[s], x)) {
+        if (risky && SqAtakd(board.kingSquare[s], x)) {
             UnmakeMove(x, &m);
             continue;
         }

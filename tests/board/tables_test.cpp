@@ -49,6 +49,13 @@ TEST_F(Tables, FirstSquareAndPopCountAgreeWithByteTables) {
             ASSERT_EQ(PopCount(b), BitCount[x]) << quarter << " " << x;
             ASSERT_EQ(PopCountPortable(b | (b >> 7)), PopCount(b | (b >> 7)))
                 << quarter << " " << x;
+            // The table-free forms the handheld uses, on sets reaching into
+            // the neighbouring quarters.
+            BitBoard c = b | (b >> 7);
+            ASSERT_EQ(FirstSquarePortable(c), FirstSquare(c)) << quarter << " " << x;
+            ASSERT_EQ(LastSquarePortable(c), LastSquare(c)) << quarter << " " << x;
+            ASSERT_EQ(LastSquare(b), 63 - 16 * (3 - quarter) - __builtin_ctz(x))
+                << quarter << " " << x;
         }
     }
     EXPECT_EQ(PopCount(0), 0);
