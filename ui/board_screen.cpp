@@ -6,11 +6,8 @@
 #include "engine/board/init.h"
 #include "engine/book/book.h"
 #include "engine/commands/commands.h"
-#include "engine/eval/endgame.h"
-#include "engine/movegen/attacks.h"
-#include "engine/movegen/movegen.h"
 #include "engine/records/notation.h"
-#include "engine/search/search.h"
+#include "engine/search/engine_turn.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
 #include "ui/settings.h"
@@ -194,17 +191,13 @@ void psp_chess_new_game() { psp_global_reset(); }
 void psp_play_reset() { cmd_new(); }
 
 void psp_chess_check_game_end() {
-    const int side = board.sideToMove;
-    if (GenRootMoves() == 0) {
-        if (SqAtakd(board.kingSquare[side], 1 - side))
-            xboard_printf(side == SIDE_WHITE ? "Black mates" : "White mates");
-        else
-            xboard_printf("Stalemate");
-        flags = flags | (FLAG_GAME_ENDED);
-    } else if (EvaluateDraw() || Repeat() >= 2) {
+    const int end = EndGameIfOver();
+    if (end & GAME_END_MATE)
+        xboard_printf(board.sideToMove == SIDE_WHITE ? "Black mates" : "White mates");
+    else if (end & GAME_END_STALEMATE)
+        xboard_printf("Stalemate");
+    else if (end & GAME_END_DRAW)
         xboard_printf("Draw");
-        flags = flags | (FLAG_GAME_ENDED);
-    }
 }
 
 void psp_chess_after_load() {

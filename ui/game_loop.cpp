@@ -5,7 +5,7 @@
 
 #include "engine/board/board.h"
 #include "engine/commands/commands.h"
-#include "engine/search/iterate.h"
+#include "engine/search/engine_turn.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "platform/clock.h"
@@ -80,12 +80,7 @@ void engine_moves() {
 }  // namespace
 
 int psp_play_computer_move() {
-    if ((flags & (FLAG_ENGINE_TURN | FLAG_FORCE | FLAG_GAME_ENDED)) == FLAG_ENGINE_TURN) {
-        Iterate();
-        flags = flags & ~(FLAG_ENGINE_TURN);
-    }
-    RealSide = board.sideToMove;
-    RealGameCnt = GameCnt;
+    PlayComputerMove();
     return 1;
 }
 

@@ -13,12 +13,10 @@
 
 #include "apps/zarnik/subcommands.h"
 #include "engine/board/init.h"
-#include "engine/book/book.h"
 #include "engine/commands/commands.h"
 #include "engine/commands/console.h"
 #include "engine/commands/console_input.h"
 #include "engine/commands/uci.h"
-#include "engine/movegen/makemove.h"
 #include "engine/search/engine_turn.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
@@ -91,41 +89,15 @@ void PrintMessage(const char* message) {
     if (!head) std::fputc('\n', stdout);
 }
 
-// What a search that plays no move must leave as it found it.
-struct Before {
-    int gameCnt;
-    unsigned int flagWord;
-    int moveLimit[2];
-    float timeLimit[2];
-    int fromBook;
-};
-
-Before Remember() {
-    return {
-        GameCnt, flags, {MoveLimit[0], MoveLimit[1]}, {TimeLimit[0], TimeLimit[1]}, nmovesfrombook};
-}
-
-void TakeBackSearchMove(const Before& b) {
-    if (GameCnt == b.gameCnt + 1) UnmakeLastMove();
-    for (int s = 0; s < 2; ++s) {
-        MoveLimit[s] = b.moveLimit[s];
-        TimeLimit[s] = b.timeLimit[s];
-    }
-    nmovesfrombook = b.fromBook;
-}
-
 // The engine's move, unless the line that stopped the search abandons it.
 void Think() {
-    const Before before = Remember();
+    const ThinkingMark before = MarkBeforeThinking();
     ClearStopSignal();
     stopAction = LINE_LATER;
     thinking = true;
     PlayComputerMove();
     thinking = false;
-    if (stopAction == LINE_ABANDON) {
-        TakeBackSearchMove(before);
-        flags = (flags & ~FLAG_GAME_ENDED) | (before.flagWord & FLAG_GAME_ENDED);
-    }
+    if (stopAction == LINE_ABANDON) TakeBackThinking(before, false);
     stopAction = LINE_LATER;
     Flush();
 }
@@ -133,22 +105,18 @@ void Think() {
 // Analyze mode: thinking lines on the position until a line arrives; the
 // move found is never played.
 void Analyze() {
-    const Before before = Remember();
-    const std::int16_t book = bookmode;
+    const unsigned flagWord = flags;
     const int depth = SearchDepth;
     const float searchTime = SearchTime;
-    bookmode = BOOK_OFF;
     SearchDepth = 0;
     SearchTime = 1e7f;  // only a line, a mate or the deepest ply ends it
     flags = flags & ~FLAG_TIME_CONTROL;
     ClearStopSignal();
     stopAction = LINE_LATER;
     thinking = analyzing = true;
-    Iterate();
+    ThinkWithoutPlaying(false);
     thinking = analyzing = false;
-    TakeBackSearchMove(before);
-    flags = before.flagWord;
-    bookmode = book;
+    flags = flagWord;
     SearchDepth = depth;
     SearchTime = searchTime;
     stopAction = LINE_LATER;

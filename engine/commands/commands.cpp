@@ -16,7 +16,6 @@ char inputstr[128];
 char xboard_buffer[128];
 char* token[3] = {inputstr, inputstr, inputstr};
 void (*xboard_sink)(const char* message) = nullptr;
-const char RECORD_FULL_REFUSAL[] = "Illegal move (game record is full): ";
 
 namespace {
 
@@ -105,8 +104,7 @@ int parse_input() {
         xboard_printf("Illegal move %s", token[0]);
         return 1;
     }
-    // Past this the game history has no room left for the search above it.
-    if (GameCnt >= GAME_PLAY_LIMIT) {
+    if (GameRecordFull()) {
         xboard_printf("%s%s", RECORD_FULL_REFUSAL, token[0]);
         return 1;
     }

@@ -30,10 +30,6 @@ int tokeneq(const char* text, const char* word);
 // played, 1 when the line was neither ("Illegal move %s").
 int parse_input();
 
-// The start of the refusal of a move once the game record is full; the
-// move text follows.
-extern const char RECORD_FULL_REFUSAL[];
-
 // A command word and its handler. Each group of words keeps its rows in
 // its own header, next to the handlers' declarations; commands.cpp joins
 // the groups into one table in word order.

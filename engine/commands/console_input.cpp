@@ -19,8 +19,8 @@ constexpr size_t HELD_MAX = 32;
 // Bytes read from the descriptor and not yet taken: [first, last).
 char buffer[1 << 16];
 size_t first, last;
-bool atEnd;     // the descriptor has nothing more
-bool endRead;   // ... and a read has returned LINE_END
+bool atEnd;    // the descriptor has nothing more
+bool endRead;  // ... and a read has returned LINE_END
 bool inputIsFile;
 std::deque<HeldLine> held;
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 // Results of ReadBoundedLine.
-constexpr int LINE_OK = 0;        // buf holds the line, without its line feed
-constexpr int LINE_END = 1;       // end of input, nothing read
-constexpr int LINE_TOO_LONG = 2;  // more than size - 1 characters; consumed, buf empty
-constexpr int LINE_BAD_BYTE = 3;  // a byte the rules refuse; consumed, buf empty
+constexpr int LINE_OK = 0;         // buf holds the line, without its line feed
+constexpr int LINE_END = 1;        // end of input, nothing read
+constexpr int LINE_TOO_LONG = 2;   // more than size - 1 characters; consumed, buf empty
+constexpr int LINE_BAD_BYTE = 3;   // a byte the rules refuse; consumed, buf empty
 constexpr int LINE_ABANDONED = 4;  // more than skipMax bytes without a line feed; not consumed
 
 // Which bytes a line may hold and how far a bad line is read.
