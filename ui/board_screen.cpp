@@ -35,6 +35,13 @@ int psp_chess_square_at(int col, int row) {
     return VORKA.chess_side_color ? 7 + 8 * row - col : 56 - 8 * row + col;
 }
 
+void psp_chess_screen_square(int square, int* col, int* row) {
+    // The orientation maps (file, rank) to the square of (col, row) both ways.
+    const int s = psp_chess_square_at(ROW(square), RANK(square));
+    *col = ROW(s);
+    *row = RANK(s);
+}
+
 int psp_chess_get_pieced_xy(int col, int row, int* color, int* index) {
     const BitBoard bit = BitPosArray[psp_chess_square_at(col, row)];
     for (int side = SIDE_WHITE; side <= SIDE_BLACK; side++)
@@ -81,10 +88,8 @@ void psp_chess_display_board() {
     }
     // From the second half-move on: GameCnt counts from -1.
     if (VORKA.chess_last_move && GameCnt >= 1) {
-        const int to = TOSQ(Game[GameCnt].move);
-        const int file = ROW(to), rank = RANK(to);
-        const int col = VORKA.chess_side_color ? 7 - file : file;
-        const int row = VORKA.chess_side_color ? rank : 7 - rank;
+        int col, row;
+        psp_chess_screen_square(TOSQ(Game[GameCnt].move), &col, &row);
         frame_square(col, row, VORKA.last_color);
     }
     if (!psp_chess_engine_turn()) {
