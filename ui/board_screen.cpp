@@ -6,6 +6,7 @@
 #include "engine/board/init.h"
 #include "engine/book/book.h"
 #include "engine/commands/commands.h"
+#include "engine/commands/game_commands.h"
 #include "engine/records/notation.h"
 #include "engine/search/engine_turn.h"
 #include "gfx/image.h"

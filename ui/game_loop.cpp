@@ -5,6 +5,7 @@
 
 #include "engine/board/board.h"
 #include "engine/commands/commands.h"
+#include "engine/commands/game_commands.h"
 #include "engine/search/engine_turn.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"

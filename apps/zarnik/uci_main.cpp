@@ -66,15 +66,16 @@ bool ReadLine() {
 // The command word of a line and where its arguments start. Unknown words
 // before the first known one are skipped, as the protocol asks ("joho debug
 // on" is "debug on"); null when the line holds no command.
-const char* const kWords[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
-                              "position", "go",    "stop",    "ponderhit", "quit"};
+const char* const UCI_WORDS[] = {"uci",      "debug",      "isready",  "setoption",
+                                 "register", "ucinewgame", "position", "go",
+                                 "stop",     "ponderhit",  "quit"};
 
 const char* Command(const char* text, const char** args) {
     const char* p = text;
     for (;;) {
         p += std::strspn(p, " \t");
         if (!*p) return nullptr;
-        for (const char* w : kWords)
+        for (const char* w : UCI_WORDS)
             if (tokeneq(p, w)) {
                 *args = p + std::strlen(w);
                 return w;

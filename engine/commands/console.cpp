@@ -50,7 +50,7 @@ struct StopWord {
     const char* word;
     SearchLineAction action;
 };
-constexpr StopWord kStopWords[] = {
+constexpr StopWord STOP_WORDS[] = {
     {"?", LINE_MOVE_NOW},      {"quit", LINE_QUIT_AT_ONCE}, {"exit", LINE_QUIT_AT_ONCE},
     {"force", LINE_ABANDON},   {"manual", LINE_ABANDON},    {"new", LINE_ABANDON},
     {"result", LINE_ABANDON},  {"setboard", LINE_ABANDON},  {"epd", LINE_ABANDON},
@@ -68,7 +68,7 @@ SearchLineAction ActionDuringSearch(const char* line, int analyzing) {
     // Every other line ends an analysis: a move or "undo" changes the
     // position analysed, "exit" leaves analysis; only "quit" is more.
     if (analyzing) return tokeneq(line, "quit") ? LINE_QUIT_AT_ONCE : LINE_ABANDON;
-    for (const StopWord& w : kStopWords)
+    for (const StopWord& w : STOP_WORDS)
         if (tokeneq(line, w.word)) return w.action;
     return LINE_LATER;
 }

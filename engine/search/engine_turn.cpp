@@ -6,6 +6,7 @@
 #include "engine/board/init.h"
 #include "engine/book/book.h"
 #include "engine/commands/commands.h"
+#include "engine/commands/game_commands.h"
 #include "engine/eval/endgame.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/movegen.h"
