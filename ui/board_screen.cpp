@@ -6,11 +6,9 @@
 #include "engine/board/init.h"
 #include "engine/book/book.h"
 #include "engine/commands/commands.h"
-#include "engine/eval/endgame.h"
-#include "engine/movegen/attacks.h"
-#include "engine/movegen/movegen.h"
+#include "engine/commands/game_commands.h"
 #include "engine/records/notation.h"
-#include "engine/search/search.h"
+#include "engine/search/engine_turn.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
 #include "ui/settings.h"
@@ -36,6 +34,13 @@ void frame_square(int col, int row, int color) {
 
 int psp_chess_square_at(int col, int row) {
     return VORKA.chess_side_color ? 7 + 8 * row - col : 56 - 8 * row + col;
+}
+
+void psp_chess_screen_square(int square, int* col, int* row) {
+    // The orientation maps (file, rank) to the square of (col, row) both ways.
+    const int s = psp_chess_square_at(ROW(square), RANK(square));
+    *col = ROW(s);
+    *row = RANK(s);
 }
 
 int psp_chess_get_pieced_xy(int col, int row, int* color, int* index) {
@@ -84,10 +89,8 @@ void psp_chess_display_board() {
     }
     // From the second half-move on: GameCnt counts from -1.
     if (VORKA.chess_last_move && GameCnt >= 1) {
-        const int to = TOSQ(Game[GameCnt].move);
-        const int file = ROW(to), rank = RANK(to);
-        const int col = VORKA.chess_side_color ? 7 - file : file;
-        const int row = VORKA.chess_side_color ? rank : 7 - rank;
+        int col, row;
+        psp_chess_screen_square(TOSQ(Game[GameCnt].move), &col, &row);
         frame_square(col, row, VORKA.last_color);
     }
     if (!psp_chess_engine_turn()) {
@@ -194,17 +197,13 @@ void psp_chess_new_game() { psp_global_reset(); }
 void psp_play_reset() { cmd_new(); }
 
 void psp_chess_check_game_end() {
-    const int side = board.sideToMove;
-    if (GenRootMoves() == 0) {
-        if (SqAtakd(board.kingSquare[side], 1 - side))
-            xboard_printf(side == SIDE_WHITE ? "Black mates" : "White mates");
-        else
-            xboard_printf("Stalemate");
-        flags = flags | (FLAG_GAME_ENDED);
-    } else if (EvaluateDraw() || Repeat() >= 2) {
+    const int end = EndGameIfOver();
+    if (end & GAME_END_MATE)
+        xboard_printf(board.sideToMove == SIDE_WHITE ? "Black mates" : "White mates");
+    else if (end & GAME_END_STALEMATE)
+        xboard_printf("Stalemate");
+    else if (end & GAME_END_DRAW)
         xboard_printf("Draw");
-        flags = flags | (FLAG_GAME_ENDED);
-    }
 }
 
 void psp_chess_after_load() {

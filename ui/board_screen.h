@@ -16,6 +16,8 @@ constexpr int PSP_SQUARE_SIZE = 30;
 
 // The engine square under screen square (col, row) in the current orientation.
 int psp_chess_square_at(int col, int row);
+// The screen square (col, row) of an engine square, its inverse.
+void psp_chess_screen_square(int square, int* col, int* row);
 
 // 1 with the piece's colour (0 white, 1 black) and sprite index, or 0.
 int psp_chess_get_pieced_xy(int col, int row, int* color, int* index);

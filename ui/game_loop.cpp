@@ -5,7 +5,8 @@
 
 #include "engine/board/board.h"
 #include "engine/commands/commands.h"
-#include "engine/search/iterate.h"
+#include "engine/commands/game_commands.h"
+#include "engine/search/engine_turn.h"
 #include "gfx/screen.h"
 #include "gfx/screenshot.h"
 #include "platform/clock.h"
@@ -23,17 +24,6 @@ constexpr std::uint32_t ENGINE_PASS_US = 150000;
 void draw_and_flip() {
     psp_chess_refresh_screen();
     psp_sdl_flip();
-}
-
-// The coordinate text of screen square (col, row), e.g. "e2".
-void square_text(int col, int row, char* file, int* rank) {
-    if (VORKA.chess_side_color) {
-        *file = static_cast<char>('h' - col);
-        *rank = row + 1;
-    } else {
-        *file = static_cast<char>('a' + col);
-        *rank = 8 - row;
-    }
 }
 
 void move_cursor(std::uint32_t buttons) {
@@ -80,12 +70,7 @@ void engine_moves() {
 }  // namespace
 
 int psp_play_computer_move() {
-    if ((flags & (FLAG_ENGINE_TURN | FLAG_FORCE | FLAG_GAME_ENDED)) == FLAG_ENGINE_TURN) {
-        Iterate();
-        flags = flags & ~(FLAG_ENGINE_TURN);
-    }
-    RealSide = board.sideToMove;
-    RealGameCnt = GameCnt;
+    PlayComputerMove();
     return 1;
 }
 
@@ -119,17 +104,12 @@ void psp_chess_move() {
             psp_chess_board_dirty = 1;
             return;
         }
-        char from_file, to_file;
-        int from_rank, to_rank;
-        square_text(VORKA.cursor_x[0], VORKA.cursor_y[0], &from_file, &from_rank);
-        square_text(VORKA.cursor_x[1], VORKA.cursor_y[1], &to_file, &to_rank);
-        std::snprintf(inputstr, sizeof inputstr, "%c%d%c%d", from_file, from_rank, to_file,
-                      to_rank);
-        int from_color, from_index;
-        if (psp_chess_get_pieced_xy(VORKA.cursor_x[0], VORKA.cursor_y[0], &from_color,
-                                    &from_index) &&
-            from_index == 3 && (VORKA.cursor_y[1] == 0 || VORKA.cursor_y[1] == 7))
-            std::snprintf(inputstr + 4, sizeof inputstr - 4, "q");
+        const int from = psp_chess_square_at(VORKA.cursor_x[0], VORKA.cursor_y[0]);
+        const int to = psp_chess_square_at(VORKA.cursor_x[1], VORKA.cursor_y[1]);
+        // A pawn reaching the last rank becomes a queen.
+        const bool promotes = cboard[from] == PIECE_PAWN && (RANK(to) == 0 || RANK(to) == 7);
+        std::snprintf(inputstr, sizeof inputstr, "%s%s%s", algbr[from], algbr[to],
+                      promotes ? "q" : "");
         xboard_buffer[0] = '\0';
         const bool played = parse_input() == 0;
         // Two persons: nobody else looks for the end of their game.

@@ -2,11 +2,9 @@
 // standard output, line by line so a GUI on a pipe sees each at once.
 //
 // While the engine thinks, the search asks the stop hook at its clock check
-// whether to stop; the hook looks for a waiting line with poll() and reads
-// it, so a GUI's "?", "force" or "quit" acts within milliseconds, and every
-// other line is kept and obeyed after the move.
-#include <poll.h>
-#include <sys/stat.h>
+// whether to stop; the hook reads any line that has arrived, so a GUI's
+// "?", "force" or "quit" acts within milliseconds, and every other line is
+// kept and obeyed after the move.
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,49 +13,29 @@
 
 #include "apps/zarnik/subcommands.h"
 #include "engine/board/init.h"
-#include "engine/book/book.h"
 #include "engine/commands/commands.h"
 #include "engine/commands/console.h"
+#include "engine/commands/console_input.h"
 #include "engine/commands/uci.h"
-#include "engine/movegen/makemove.h"
 #include "engine/search/engine_turn.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
 
 namespace {
 
-// A line read while the engine thought, kept until the move is made.
-struct HeldLine {
-    int status;
-    int column;
-    char text[sizeof inputstr];
-};
-
-// More waiting lines than this make the engine move at once, so the reader
-// catches up with the GUI.
-constexpr int HELD_MAX = 32;
-HeldLine held[HELD_MAX];
-int heldFirst, heldCount;
-
 // What the line that stopped the search asked for (LINE_LATER: nothing has).
 SearchLineAction stopAction = LINE_LATER;
 bool thinking;   // inside Iterate
 bool analyzing;  // ... for analyze mode, whose move is taken back
 
-// A file given as input is read line by line, each after the last search
-// ended: nobody is there to hurry the engine, and what it does must not
-// depend on how fast it reads.
-bool inputIsFile;
-// The input ended while the engine thought: the lines kept are the last.
-bool inputEnded;
-
 bool LineWaiting() {
-    if (inputEnded) return false;
-    // In a file the next line, or its end, has always arrived: it ends an
-    // analysis at once, but waits for the engine's own move.
-    if (inputIsFile) return analyzing;
-    pollfd p = {STDIN_FILENO, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
+    // A file given as input is read line by line, each after the last search
+    // ended: nobody is there to hurry the engine, and what it does must not
+    // depend on how fast it reads. Its next line, or its end, has always
+    // arrived: it ends an analysis at once, but waits for the engine's own
+    // move.
+    if (ConsoleInputIsFile()) return analyzing && !ConsoleInputEnded();
+    return ConsoleLineWaiting();
 }
 
 void Flush() {
@@ -73,28 +51,27 @@ void Flush() {
 // The search's stop hook: non-zero when the search must end now.
 int StopSearch() {
     if (stopAction != LINE_LATER) return 1;
-    while (LineWaiting()) {
-        if (heldCount == HELD_MAX) return 1;
-        HeldLine& h = held[(heldFirst + heldCount) % HELD_MAX];
-        h.status = ReadCommandLine(stdin, h.text, sizeof h.text, &h.column);
-        if (h.status == LINE_END) {
+    while (!ConsoleHoldFull() && LineWaiting()) {
+        char text[sizeof inputstr];
+        int column = 0;
+        const int status = ConsoleReadLine(text, sizeof text, &column);
+        if (status == LINE_END) {
             // Nothing more will come: an analysis ends, a move is finished.
-            inputEnded = true;
             if (!analyzing) break;
             stopAction = LINE_ABANDON;
             return 1;
         }
         SearchLineAction action =
-            h.status == LINE_OK ? ActionDuringSearch(h.text, analyzing) : LINE_LATER;
+            status == LINE_OK ? ActionDuringSearch(text, analyzing) : LINE_LATER;
         if (action == LINE_QUIT_AT_ONCE) QuitNow();
         if (action == LINE_SKIP) continue;
-        ++heldCount;
+        ConsoleHold({status, column, text});
         if (action != LINE_LATER) {
             stopAction = action;
             return 1;
         }
     }
-    return 0;
+    return ConsoleQueueForcesMove() ? 1 : 0;
 }
 
 // Each engine message gets a line of its own, at once, so it stays in order
@@ -112,41 +89,15 @@ void PrintMessage(const char* message) {
     if (!head) std::fputc('\n', stdout);
 }
 
-// What a search that plays no move must leave as it found it.
-struct Before {
-    int gameCnt;
-    unsigned int flagWord;
-    int moveLimit[2];
-    float timeLimit[2];
-    int fromBook;
-};
-
-Before Remember() {
-    return {
-        GameCnt, flags, {MoveLimit[0], MoveLimit[1]}, {TimeLimit[0], TimeLimit[1]}, nmovesfrombook};
-}
-
-void TakeBackSearchMove(const Before& b) {
-    if (GameCnt == b.gameCnt + 1) UnmakeLastMove();
-    for (int s = 0; s < 2; ++s) {
-        MoveLimit[s] = b.moveLimit[s];
-        TimeLimit[s] = b.timeLimit[s];
-    }
-    nmovesfrombook = b.fromBook;
-}
-
 // The engine's move, unless the line that stopped the search abandons it.
 void Think() {
-    const Before before = Remember();
+    const ThinkingMark before = MarkBeforeThinking();
     ClearStopSignal();
     stopAction = LINE_LATER;
     thinking = true;
     PlayComputerMove();
     thinking = false;
-    if (stopAction == LINE_ABANDON) {
-        TakeBackSearchMove(before);
-        flags = (flags & ~FLAG_GAME_ENDED) | (before.flagWord & FLAG_GAME_ENDED);
-    }
+    if (stopAction == LINE_ABANDON) TakeBackThinking(before, false);
     stopAction = LINE_LATER;
     Flush();
 }
@@ -154,22 +105,18 @@ void Think() {
 // Analyze mode: thinking lines on the position until a line arrives; the
 // move found is never played.
 void Analyze() {
-    const Before before = Remember();
-    const std::int16_t book = bookmode;
+    const unsigned flagWord = flags;
     const int depth = SearchDepth;
     const float searchTime = SearchTime;
-    bookmode = BOOK_OFF;
     SearchDepth = 0;
     SearchTime = 1e7f;  // only a line, a mate or the deepest ply ends it
     flags = flags & ~FLAG_TIME_CONTROL;
     ClearStopSignal();
     stopAction = LINE_LATER;
     thinking = analyzing = true;
-    Iterate();
+    ThinkWithoutPlaying(false);
     thinking = analyzing = false;
-    TakeBackSearchMove(before);
-    flags = before.flagWord;
-    bookmode = book;
+    flags = flagWord;
     SearchDepth = depth;
     SearchTime = searchTime;
     stopAction = LINE_LATER;
@@ -202,28 +149,20 @@ void HandleLine(int status, int column) {
 
 // The next line: one kept during a search first, else one from the input.
 int NextLine(int* column) {
-    if (heldCount > 0) {
-        const HeldLine& h = held[heldFirst];
-        heldFirst = (heldFirst + 1) % HELD_MAX;
-        --heldCount;
-        std::memcpy(inputstr, h.text, sizeof inputstr);
+    if (!ConsoleHeldEmpty()) {
+        const HeldLine h = ConsoleTakeHeld();
+        std::snprintf(inputstr, sizeof inputstr, "%s", h.text.c_str());
         *column = h.column;
         return h.status;
     }
-    if (inputEnded) return LINE_END;
-    return ReadCommandLine(stdin, inputstr, sizeof inputstr, column);
+    return ConsoleReadLine(inputstr, sizeof inputstr, column);
 }
 
 }  // namespace
 
 int CommandLoopMain(int, char**) {
     zarnikchess_init();
-    // Unbuffered input, so poll() sees every byte not yet read; line-buffered
-    // output, so each line reaches a GUI whole and at once.
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    struct stat input;
-    inputIsFile = fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode);
+    ConsoleInputStart();
     xboard_sink = PrintMessage;
     SearchPollHook = StopSearch;
     KeyPressedHook = StopSearch;
@@ -242,7 +181,7 @@ int CommandLoopMain(int, char**) {
         HandleLine(status, column);
         if (flags & FLAG_QUIT) break;
         if (EngineToMove()) Think();
-        if ((flags & FLAG_ANALYZE) && heldCount == 0 && !(flags & FLAG_QUIT)) Analyze();
+        if ((flags & FLAG_ANALYZE) && ConsoleHeldEmpty() && !(flags & FLAG_QUIT)) Analyze();
         Flush();
     }
     Flush();

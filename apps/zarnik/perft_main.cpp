@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kStartFen[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char START_FEN[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 void Usage() { std::fprintf(stderr, "usage: zarnik perft DEPTH [FEN]\n"); }
 
@@ -66,7 +66,7 @@ int PerftMain(int argc, char** argv) {
     // The FEN may come as one argument or as several words.
     char fen[512];
     if (argc < 2) {
-        std::snprintf(fen, sizeof fen, "%s", kStartFen);
+        std::snprintf(fen, sizeof fen, "%s", START_FEN);
     } else {
         size_t len = 0;
         fen[0] = '\0';

@@ -6,18 +6,14 @@
 // call the stop hook, which reads any waiting line. "stop" and "quit" end
 // the search, "isready" is answered at once, and every other line is kept
 // and obeyed after the best move, in order with all that follow it.
-#include <poll.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <string>
 
 #include "apps/zarnik/subcommands.h"
 #include "engine/board/init.h"
 #include "engine/commands/commands.h"
-#include "engine/commands/console.h"
+#include "engine/commands/console_input.h"
 #include "engine/commands/info_commands.h"
 #include "engine/commands/uci.h"
 #include "engine/search/iterate.h"
@@ -28,14 +24,12 @@ namespace {
 // A position line carries the whole game: room for the longest game record.
 char line[1 << 17];
 
-// Lines read but not yet obeyed, in order. During a search its first lines
-// are looked at as they come: "stop", "quit" and "isready" act at once; the
-// first other line, and every line after it, waits for the best move.
-constexpr size_t QUEUE_MAX = 32;
-std::deque<std::string> queue;
+// Lines read but not yet obeyed wait in the console's queue, in order.
+// During a search its first lines are looked at as they come: "stop",
+// "quit" and "isready" act at once; the first other line, and every line
+// after it, waits for the best move.
 bool queueWaits;  // the queue's front waits for the end of the search
 
-bool inputEnded;
 bool stopAsked;  // "stop" (or "ponderhit") came during this search
 bool quitAsked;  // "quit" came
 UciLimits limits;
@@ -63,27 +57,25 @@ bool Usable(int status, int column) {
 // reported). False at the end of the input.
 bool ReadLine() {
     int column = 0;
-    const int status = ReadCommandLine(stdin, line, sizeof line, &column);
-    if (status == LINE_END) {
-        inputEnded = true;
-        return false;
-    }
-    if (Usable(status, column)) queue.emplace_back(line);
+    const int status = ConsoleReadLine(line, sizeof line, &column);
+    if (status == LINE_END) return false;
+    if (Usable(status, column)) ConsoleHold({status, column, line});
     return true;
 }
 
 // The command word of a line and where its arguments start. Unknown words
 // before the first known one are skipped, as the protocol asks ("joho debug
 // on" is "debug on"); null when the line holds no command.
-const char* const kWords[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
-                              "position", "go",    "stop",    "ponderhit", "quit"};
+const char* const UCI_WORDS[] = {"uci",      "debug",      "isready",  "setoption",
+                                 "register", "ucinewgame", "position", "go",
+                                 "stop",     "ponderhit",  "quit"};
 
 const char* Command(const char* text, const char** args) {
     const char* p = text;
     for (;;) {
         p += std::strspn(p, " \t");
         if (!*p) return nullptr;
-        for (const char* w : kWords)
+        for (const char* w : UCI_WORDS)
             if (tokeneq(p, w)) {
                 *args = p + std::strlen(w);
                 return w;
@@ -96,9 +88,9 @@ bool Is(const char* word, const char* name) { return word && std::strcmp(word, n
 
 // Looks at the queue's lines as they arrive during a search.
 void LookAtQueue() {
-    while (!queueWaits && !queue.empty() && !stopAsked && !quitAsked) {
+    while (!queueWaits && !ConsoleHeldEmpty() && !stopAsked && !quitAsked) {
         const char* args;
-        const char* word = Command(queue.front().c_str(), &args);
+        const char* word = Command(ConsoleHeldFront().text.c_str(), &args);
         if (Is(word, "stop") || Is(word, "ponderhit"))
             stopAsked = true;
         else if (Is(word, "quit"))
@@ -109,31 +101,24 @@ void LookAtQueue() {
             queueWaits = true;
             break;
         } else if (!word)
-            Note("unknown command ignored: " + queue.front());
-        queue.pop_front();
+            Note("unknown command ignored: " + ConsoleHeldFront().text);
+        ConsoleTakeHeld();
     }
 }
 
 // No "stop" can come any more: the input has ended, or what is left of it
 // is for after this search.
-bool StopCannotCome() { return inputEnded && (queue.empty() || queueWaits); }
-
-bool LineWaiting() {
-    if (inputEnded) return false;
-    pollfd p = {STDIN_FILENO, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR));
-}
+bool StopCannotCome() { return ConsoleInputEnded() && (ConsoleHeldEmpty() || queueWaits); }
 
 // The search's stop hook.
 int StopSearch() {
     LookAtQueue();
-    while (!stopAsked && !quitAsked && queue.size() < QUEUE_MAX && LineWaiting()) {
+    while (!stopAsked && !quitAsked && !ConsoleHoldFull() && ConsoleLineWaiting()) {
         ReadLine();
         LookAtQueue();
     }
-    // A search that waits for "stop" ends when none can come; with more
-    // lines waiting than are kept, the GUI is far ahead: move now.
-    return stopAsked || quitAsked || queue.size() >= QUEUE_MAX ||
+    // A search that waits for "stop" ends when none can come.
+    return stopAsked || quitAsked || ConsoleQueueForcesMove() ||
            (limits.waitForStop && StopCannotCome()) || UciLimitReached(limits);
 }
 
@@ -154,9 +139,10 @@ void Go(const char* args) {
     const int move = UciThink(!limits.waitForStop);
     // An infinite search that ended by itself (a mate, the deepest ply)
     // still waits for "stop".
+    // A full queue can take no "stop": the best move goes at once.
     while (limits.waitForStop && !stopAsked && !quitAsked && !StopCannotCome() &&
-           queue.size() < QUEUE_MAX) {
-        if (queueWaits || queue.empty()) ReadLine();
+           !ConsoleHoldFull()) {
+        if (queueWaits || ConsoleHeldEmpty()) ReadLine();
         LookAtQueue();
     }
     queueWaits = false;
@@ -206,11 +192,10 @@ void Begin() {
 
 int Run() {
     while (!quitAsked) {
-        if (queue.empty() && !ReadLine()) break;
-        if (queue.empty()) continue;
-        const std::string text = queue.front();
-        queue.pop_front();
-        Obey(text.c_str());
+        if (ConsoleHeldEmpty() && !ReadLine()) break;
+        if (ConsoleHeldEmpty()) continue;
+        const HeldLine held = ConsoleTakeHeld();
+        Obey(held.text.c_str());
         std::fflush(stdout);
     }
     std::fflush(stdout);
@@ -221,9 +206,7 @@ int Run() {
 
 int UciMain(int, char**) {
     zarnikchess_init();
-    // As the command loop: unbuffered input for poll(), whole output lines.
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    ConsoleInputStart();
     Begin();
     return Run();
 }

@@ -43,6 +43,9 @@ int GenCnt;
 
 volatile unsigned int flags;
 
+const char RECORD_FULL_REFUSAL[] = "Illegal move (game record is full): ";
+const char GAME_RECORD_FULL[] = "Game record is full";
+
 BoardSnapshot TakeBoardSnapshot() {
     BoardSnapshot s;
     // Padding too, so that two snapshots of one position compare equal bytewise.

@@ -227,6 +227,14 @@ extern int Mvboard[64];
 extern GameEntry Game[MAXGAMEDEPTH];
 extern int GameCnt;
 extern int Game50;
+
+// The game record has no room for another move (GameCnt at GAME_PLAY_LIMIT):
+// a move given is refused with RECORD_FULL_REFUSAL and the move text after
+// it; the engine, on its turn, plays nothing and ends the game with
+// GAME_RECORD_FULL.
+inline bool GameRecordFull() { return GameCnt >= GAME_PLAY_LIMIT; }
+extern const char RECORD_FULL_REFUSAL[];
+extern const char GAME_RECORD_FULL[];
 extern HashType HashKey;
 extern HashType PawnHashKey;
 extern int computer;

@@ -80,11 +80,12 @@ int Cell(int sq) { return (sq >> 3) * 10 + (sq & 7) + 21; }
 
 BitBoard Bit(int sq) { return BitPosArray[sq]; }
 
-// The squares of file f0..f1, rank r0..r1, all inclusive.
-BitBoard Block(int f0, int r0, int f1, int r1) {
+// The rectangle of squares with corners from (bottom left) and to (top
+// right), both inclusive.
+BitBoard Block(int from, int to) {
     BitBoard b = 0;
-    for (int r = r0; r <= r1; r++)
-        for (int f = f0; f <= f1; f++) b |= Bit(r * 8 + f);
+    for (int r = RANK(from); r <= RANK(to); r++)
+        for (int f = ROW(from); f <= ROW(to); f++) b |= Bit(r * 8 + f);
     return b;
 }
 
@@ -287,17 +288,16 @@ void InitDistance() {
 }
 
 void InitEvalMasks() {
-    const int d4 = 27, e3 = 20, f4 = 29, d5 = 35, e6 = 44, f5 = 37;
-    stonewall[SIDE_WHITE] = Bit(d4) | Bit(e3) | Bit(f4);
-    stonewall[SIDE_BLACK] = Bit(d5) | Bit(e6) | Bit(f5);
-    boxes[0] = Block(2, 2, 5, 5);  // c3-f6
-    boxes[1] = Block(1, 1, 6, 6);  // b2-g7
-    rings[0] = Block(3, 3, 4, 4);  // d4, e4, d5, e5
+    stonewall[SIDE_WHITE] = Bit(D4) | Bit(E3) | Bit(F4);
+    stonewall[SIDE_BLACK] = Bit(D5) | Bit(E6) | Bit(F5);
+    boxes[0] = Block(C3, F6);
+    boxes[1] = Block(B2, G7);
+    rings[0] = Block(D4, E5);
     rings[1] = boxes[0] & ~rings[0];
     rings[2] = boxes[1] & ~boxes[0];
     rings[3] = ~boxes[1];
-    boardhalf[SIDE_WHITE] = Block(0, 0, 7, 3);
-    boardhalf[SIDE_BLACK] = Block(0, 4, 7, 7);
-    boardside[0] = Block(4, 0, 7, 7);  // king side, files e-h
-    boardside[1] = Block(0, 0, 3, 7);  // queen side, files a-d
+    boardhalf[SIDE_WHITE] = Block(A1, H4);
+    boardhalf[SIDE_BLACK] = Block(A5, H8);
+    boardside[0] = Block(E1, H8);  // king side
+    boardside[1] = Block(A1, D8);  // queen side
 }

@@ -211,9 +211,7 @@ int ChoosePrefer(int n, bool listing) {
         std::fflush(stdout);
         if (n % 8) std::fprintf(ofp, " \n \n");
     }
-    // Without a "rating" command the draw is among the best two, as "rating"
-    // would set it: prefer mode must not leave the book unused.
-    const int among = bookfirstlast > 0 ? bookfirstlast : 2;
+    const int among = bookfirstlast > 0 ? bookfirstlast : BOOK_FIRST_LAST_DEFAULT;
     const int draw = n < among ? n : among;
     if (draw < 1) return BOOK_ENOMOVES;
     int total = 0;

@@ -45,6 +45,9 @@ extern int newpos;                   // builder: positions added
 extern std::int16_t bookmode;        // BOOK_OFF .. BOOK_PREFER
 extern std::int16_t bookfirstlast;   // BOOK_PREFER draws among this many best moves
 extern const char* const bookbin[];  // files a query tries, ended by a null entry
+// The bookfirstlast that "rating" sets, and that BOOK_PREFER uses while it
+// is 0, so that prefer mode never leaves the book unused.
+constexpr std::int16_t BOOK_FIRST_LAST_DEFAULT = 2;
 
 // Replaces the table by one of 2^digest_bits empty entries and reads 14-byte
 // records from fp (positioned after the header) until one comes up short;

@@ -19,7 +19,7 @@ struct BookWord {
 };
 
 // Tested in this order, after "add".
-constexpr BookWord kBookWords[] = {
+constexpr BookWord BOOK_WORDS[] = {
     {"on", BOOK_PREFER, "book now on."},      {"prefer", BOOK_PREFER, "book now on."},
     {"off", BOOK_OFF, "book now off."},       {"best", BOOK_BEST, "book now best."},
     {"worst", BOOK_WORST, "book now worst."}, {"random", BOOK_RANDOM, "book now random."},
@@ -37,7 +37,7 @@ void cmd_book() {
         BookPGNReadFromFile(token[2]);
         return;
     }
-    for (const BookWord& w : kBookWords) {
+    for (const BookWord& w : BOOK_WORDS) {
         if (tokeneq(token[1], w.word)) {
             bookmode = static_cast<std::int16_t>(w.mode);
             std::printf("%s\n", w.said);
@@ -58,7 +58,7 @@ void cmd_rating() {
     ReadInt(token[1], &myrating);
     ReadInt(token[2], &opprating);
     std::fprintf(ofp, "my rating = %d, opponent rating = %d\n", myrating, opprating);
-    bookfirstlast = 2;
+    bookfirstlast = BOOK_FIRST_LAST_DEFAULT;
 }
 
 void cmd_list() {

@@ -1,13 +1,12 @@
 #include "engine/commands/commands.h"
 
-#include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
-#include <iterator>
 #include <string_view>
 
+#include "engine/commands/game_commands.h"
+#include "engine/commands/info_commands.h"
 #include "engine/commands/record_commands.h"
 #include "engine/movegen/makemove.h"
 #include "engine/records/notation.h"
@@ -16,38 +15,85 @@ char inputstr[128];
 char xboard_buffer[128];
 char* token[3] = {inputstr, inputstr, inputstr};
 void (*xboard_sink)(const char* message) = nullptr;
-const char RECORD_FULL_REFUSAL[] = "Illegal move (game record is full): ";
 
 namespace {
 
-// The command words sort in the table's order, so the groups' rows are
-// joined by sorting them; a word given twice fails to build.
-template <std::size_t... N>
-constexpr auto JoinCommandRows(const CommandEntry (&... groups)[N]) {
-    std::array<CommandEntry, (N + ...) + 1> table{};
-    std::size_t n = 0;
-    ((std::copy(std::begin(groups), std::end(groups), table.begin() + n), n += N), ...);
-    auto word = [](const CommandEntry& e) { return std::string_view(e.word); };
-    std::sort(table.begin(), table.begin() + n,
-              [&](const auto& a, const auto& b) { return word(a) < word(b); });
-    table[n] = {nullptr, nullptr};
-    return table;
-}
+// One row a line, in word order, so a new word is one line in its place.
+// clang-format off
+constexpr CommandEntry COMMAND_TABLE[] = {
+    {"?", cmd_movenow},
+    {"accepted", cmd_accepted},
+    {"activate", cmd_activate},
+    {"analyze", cmd_analyze},
+    {"bk", cmd_bk},
+    {"black", cmd_black},
+    {"book", cmd_book},
+    {"computer", cmd_computer},
+    {"depth", cmd_depth},
+    {"draw", cmd_draw},
+    {"easy", cmd_easy},
+    {"edit", cmd_edit},
+    {"epd", cmd_epd},
+    {"epdload", cmd_load},
+    {"epdsave", cmd_save},
+    {"exit", cmd_exit},
+    {"force", cmd_force},
+    {"go", cmd_go},
+    {"hard", cmd_hard},
+    {"hash", cmd_hash},
+    {"hashsize", cmd_hashsize},
+    {"help", cmd_help},
+    {"hint", cmd_hint},
+    {"level", cmd_level},
+    {"list", cmd_list},
+    {"load", cmd_load},
+    {"manual", cmd_manual},
+    {"name", cmd_name},
+    {"new", cmd_new},
+    {"nopost", cmd_nopost},
+    {"null", cmd_null},
+    {"otim", cmd_otim},
+    {"pgnload", cmd_pgnload},
+    {"pgnsave", cmd_pgnsave},
+    {"ping", cmd_ping},
+    {"post", cmd_post},
+    {"protover", cmd_protover},
+    {"quit", cmd_quit},
+    {"random", cmd_random},
+    {"rating", cmd_rating},
+    {"rejected", cmd_rejected},
+    {"remove", cmd_remove},
+    {"result", cmd_result},
+    {"save", cmd_save},
+    {"setboard", cmd_setboard},
+    {"show", cmd_show},
+    {"solve", cmd_solve},
+    {"solveepd", cmd_solve},
+    {"st", cmd_st},
+    {"switch", cmd_switch},
+    {"test", cmd_test},
+    {"time", cmd_time},
+    {"undo", cmd_undo},
+    {"usage", cmd_usage},
+    {"variant", cmd_variant},
+    {"version", cmd_version},
+    {"white", cmd_white},
+    {"xboard", cmd_xboard},
+    {nullptr, nullptr},
+};
+// clang-format on
 
-constexpr auto kCommandTable =
-    JoinCommandRows(kGameCommandRows, kInfoCommandRows, kRecordCommandRows);
-
-constexpr bool WordsAreUnique() {
-    for (std::size_t i = 1; kCommandTable[i].word; ++i)
-        if (std::string_view(kCommandTable[i - 1].word) == kCommandTable[i].word) return false;
+// Strictly ascending, so no word is given twice.
+constexpr bool InWordOrder() {
+    for (std::size_t i = 1; COMMAND_TABLE[i].word; ++i)
+        if (!(std::string_view(COMMAND_TABLE[i - 1].word) < COMMAND_TABLE[i].word)) return false;
     return true;
 }
-static_assert(WordsAreUnique(), "a command word is given twice");
-static_assert(std::string_view(kCommandTable[0].word) == "?");
+static_assert(InWordOrder(), "the command table is out of word order or gives a word twice");
 
 }  // namespace
 
-const CommandEntry* const commands = kCommandTable.data();
+const CommandEntry* const commands = COMMAND_TABLE;
 
 namespace {
 
@@ -105,8 +151,7 @@ int parse_input() {
         xboard_printf("Illegal move %s", token[0]);
         return 1;
     }
-    // Past this the game history has no room left for the search above it.
-    if (GameCnt >= GAME_PLAY_LIMIT) {
+    if (GameRecordFull()) {
         xboard_printf("%s%s", RECORD_FULL_REFUSAL, token[0]);
         return 1;
     }

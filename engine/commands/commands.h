@@ -30,13 +30,9 @@ int tokeneq(const char* text, const char* word);
 // played, 1 when the line was neither ("Illegal move %s").
 int parse_input();
 
-// The start of the refusal of a move once the game record is full; the
-// move text follows.
-extern const char RECORD_FULL_REFUSAL[];
-
-// A command word and its handler. Each group of words keeps its rows in
-// its own header, next to the handlers' declarations; commands.cpp joins
-// the groups into one table in word order.
+// A command word and its handler. The handlers are declared by group in
+// game_commands.h, info_commands.h and record_commands.h; commands.cpp holds
+// the one table, in word order.
 struct CommandEntry {
     const char* word;
     void (*handler)();
@@ -55,7 +51,3 @@ extern int myrating;
 extern int opprating;
 // The whole flags word saved when analyze mode starts.
 extern unsigned int preanalyze_flags;
-
-// The handlers, by group, each with its rows of the table.
-#include "engine/commands/game_commands.h"
-#include "engine/commands/info_commands.h"

@@ -6,40 +6,6 @@
 #include "engine/commands/commands.h"
 #include "engine/search/engine_turn.h"
 
-int ReadCommandLine(FILE* in, char* buf, size_t size, int* column) {
-    size_t n = 0;
-    int bad = 0, status = LINE_OK, c;
-    bool any = false;
-    while ((c = std::getc(in)) != EOF && c != '\n') {
-        any = true;
-        if (status != LINE_OK) continue;
-        // A carriage return counts only as the end of a CR LF pair.
-        if (c == '\r') {
-            int next = std::getc(in);
-            if (next == '\n' || next == EOF) break;
-            std::ungetc(next, in);
-        }
-        if ((c < 0x20 && c != '\t') || c >= 0x7f) {
-            status = LINE_BAD_BYTE;
-            bad = static_cast<int>(n) + 1;
-            continue;
-        }
-        if (n + 1 >= size) {
-            status = LINE_TOO_LONG;
-            continue;
-        }
-        buf[n++] = static_cast<char>(c);
-    }
-    if (!any && c == EOF) {
-        buf[0] = '\0';
-        *column = 0;
-        return LINE_END;
-    }
-    buf[status == LINE_OK ? n : 0] = '\0';
-    *column = bad;
-    return status;
-}
-
 namespace {
 
 bool StartsWith(const char* s, const char* prefix) {
@@ -84,7 +50,7 @@ struct StopWord {
     const char* word;
     SearchLineAction action;
 };
-constexpr StopWord kStopWords[] = {
+constexpr StopWord STOP_WORDS[] = {
     {"?", LINE_MOVE_NOW},      {"quit", LINE_QUIT_AT_ONCE}, {"exit", LINE_QUIT_AT_ONCE},
     {"force", LINE_ABANDON},   {"manual", LINE_ABANDON},    {"new", LINE_ABANDON},
     {"result", LINE_ABANDON},  {"setboard", LINE_ABANDON},  {"epd", LINE_ABANDON},
@@ -102,7 +68,7 @@ SearchLineAction ActionDuringSearch(const char* line, int analyzing) {
     // Every other line ends an analysis: a move or "undo" changes the
     // position analysed, "exit" leaves analysis; only "quit" is more.
     if (analyzing) return tokeneq(line, "quit") ? LINE_QUIT_AT_ONCE : LINE_ABANDON;
-    for (const StopWord& w : kStopWords)
+    for (const StopWord& w : STOP_WORDS)
         if (tokeneq(line, w.word)) return w.action;
     return LINE_LATER;
 }

@@ -1,22 +1,10 @@
-// What the console program needs around the command language: reading a
-// command line safely and the lines it prints for the engine's messages.
+// What the console program needs around the command language: the lines it
+// prints for the engine's messages and what a line during a search does.
+// Its input is console_input.h's.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
-
-// Results of ReadCommandLine.
-constexpr int LINE_OK = 0;        // buf holds the line, without its line feed
-constexpr int LINE_END = 1;       // end of input, nothing read
-constexpr int LINE_TOO_LONG = 2;  // more than size - 1 characters; consumed, buf empty
-constexpr int LINE_BAD_BYTE = 3;  // a control character or non-ASCII byte; consumed, buf empty
-
-// Reads one line from in into buf (size bytes, terminator included). A
-// carriage return before the line feed is dropped; tabs are kept. A line
-// that cannot be used is read to its end, so the next call starts on the
-// next line; *column then gets the 1-based position of the first bad byte
-// (LINE_BAD_BYTE) or 0.
-int ReadCommandLine(FILE* in, char* buf, size_t size, int* column);
 
 // The line the console prints for an engine message. In xboard mode the
 // protocol's forms: "My move is e2e4" -> "move e2e4", "Illegal move e2e5" ->

@@ -1,6 +1,6 @@
 // The game and engine commands: mode switches, game control, time and
 // depth, and the words accepted and ignored. Adding a word: its handler
-// here and in game_commands.cpp, and its row below.
+// here and in game_commands.cpp, and its row in commands.cpp's table.
 #pragma once
 
 #include "engine/commands/commands.h"
@@ -46,42 +46,3 @@ void cmd_random();
 void cmd_rejected();
 void cmd_usage();
 void cmd_variant();
-
-// One row a line, so a new word is one line.
-// clang-format off
-inline constexpr CommandEntry kGameCommandRows[] = {
-    {"force", cmd_force},
-    {"manual", cmd_manual},
-    {"post", cmd_post},
-    {"nopost", cmd_nopost},
-    {"hard", cmd_hard},
-    {"easy", cmd_easy},
-    {"quit", cmd_quit},
-    {"activate", cmd_activate},
-    {"xboard", cmd_xboard},
-    {"null", cmd_null},
-    {"hash", cmd_hash},
-    {"analyze", cmd_analyze},
-    {"exit", cmd_exit},
-    {"new", cmd_new},
-    {"go", cmd_go},
-    {"white", cmd_white},
-    {"black", cmd_black},
-    {"switch", cmd_switch},
-    {"undo", cmd_undo},
-    {"level", cmd_level},
-    {"st", cmd_st},
-    {"time", cmd_time},
-    {"depth", cmd_depth},
-    {"hashsize", cmd_hashsize},
-    {"?", cmd_movenow},
-    {"accepted", cmd_accepted},
-    {"computer", cmd_computer},
-    {"draw", cmd_draw},
-    {"otim", cmd_otim},
-    {"random", cmd_random},
-    {"rejected", cmd_rejected},
-    {"usage", cmd_usage},
-    {"variant", cmd_variant},
-};
-// clang-format on

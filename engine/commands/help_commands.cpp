@@ -11,7 +11,7 @@ namespace {
 
 // Headings start at the left; their description lines start with a blank.
 // Several headings may share the description that follows them.
-constexpr const char* kHelp[] = {
+constexpr const char* HELP_LINES[] = {
     "^C",
     " Typically the interrupt key stops a search in progress,",
     " makes the move last considered best and returns to the",
@@ -127,20 +127,20 @@ constexpr const char* kHelp[] = {
     " show moves from opening book.",
 };
 
-constexpr int kHelpLines = sizeof kHelp / sizeof kHelp[0];
+constexpr int HELP_LINE_COUNT = sizeof HELP_LINES / sizeof HELP_LINES[0];
 
-bool IsHeading(int i) { return kHelp[i][0] != ' '; }
+bool IsHeading(int i) { return HELP_LINES[i][0] != ' '; }
 
 // The entry whose heading starts with topic: the heading, then the first
 // description block after it.
 bool PrintTopic(const char* topic) {
     const size_t n = std::strlen(topic);
-    for (int i = 0; i < kHelpLines; ++i) {
-        if (std::strncmp(kHelp[i], topic, n)) continue;
-        std::printf("%s\n", kHelp[i]);
+    for (int i = 0; i < HELP_LINE_COUNT; ++i) {
+        if (std::strncmp(HELP_LINES[i], topic, n)) continue;
+        std::printf("%s\n", HELP_LINES[i]);
         int j = i + 1;
-        while (j < kHelpLines && IsHeading(j)) ++j;
-        for (; j < kHelpLines && !IsHeading(j); ++j) std::printf("%s\n", kHelp[j]);
+        while (j < HELP_LINE_COUNT && IsHeading(j)) ++j;
+        for (; j < HELP_LINE_COUNT && !IsHeading(j); ++j) std::printf("%s\n", HELP_LINES[j]);
         return true;
     }
     return false;
@@ -149,10 +149,10 @@ bool PrintTopic(const char* topic) {
 void PrintCommandList() {
     std::printf("List of commands: (help COMMAND to get more help)\n");
     int width = 0;
-    for (int i = 0; i < kHelpLines; ++i) {
+    for (int i = 0; i < HELP_LINE_COUNT; ++i) {
         if (!IsHeading(i)) continue;
-        const int len = static_cast<int>(std::strcspn(kHelp[i], " "));
-        std::printf("%.*s  ", len, kHelp[i]);
+        const int len = static_cast<int>(std::strcspn(HELP_LINES[i], " "));
+        std::printf("%.*s  ", len, HELP_LINES[i]);
         width += len + 2;
         if (width > 60) {
             std::printf("\n");
@@ -167,7 +167,7 @@ struct TestWord {
     void (*run)();
 };
 
-constexpr TestWord kTests[] = {
+constexpr TestWord TEST_WORDS[] = {
     {"movelist", TestMoveList},
     {"capture", TestCaptureList},
     {"movegenspeed", TestMoveGenSpeed},
@@ -187,7 +187,7 @@ void cmd_help() {
 }
 
 void cmd_test() {
-    for (const TestWord& t : kTests) {
+    for (const TestWord& t : TEST_WORDS) {
         if (tokeneq(token[1], t.word)) {
             t.run();
             return;

@@ -5,6 +5,7 @@
 
 #include "engine/board/init.h"
 #include "engine/book/players.h"
+#include "engine/commands/game_commands.h"
 #include "engine/commands/record_commands.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/display.h"

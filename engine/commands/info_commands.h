@@ -1,5 +1,6 @@
 // The information, protocol and game-record commands. Adding a word: its
-// handler here and in info_commands.cpp (or show.cpp), and its row below.
+// handler here and in info_commands.cpp (or show.cpp), and its row in
+// commands.cpp's table.
 #pragma once
 
 #include "engine/commands/commands.h"
@@ -16,17 +17,3 @@ void cmd_result();
 void cmd_setboard();
 void cmd_show();
 void cmd_version();
-
-// One row a line, so a new word is one line.
-// clang-format off
-inline constexpr CommandEntry kInfoCommandRows[] = {
-    {"hint", cmd_hint},
-    {"ping", cmd_ping},
-    {"protover", cmd_protover},
-    {"remove", cmd_remove},
-    {"result", cmd_result},
-    {"setboard", cmd_setboard},
-    {"show", cmd_show},
-    {"version", cmd_version},
-};
-// clang-format on

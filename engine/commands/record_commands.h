@@ -1,6 +1,6 @@
 // The file, book, player, help and self-test words. Adding a word: its
 // handler in file_commands.cpp, book_commands.cpp or help_commands.cpp, and
-// its row below.
+// its row in commands.cpp's table.
 #pragma once
 
 #include "engine/commands/commands.h"
@@ -28,12 +28,3 @@ void cmd_bk();
 void cmd_help();
 void cmd_test();
 void cmd_edit();
-
-inline constexpr CommandEntry kRecordCommandRows[] = {
-    {"bk", cmd_bk},          {"book", cmd_book},       {"edit", cmd_edit},
-    {"epd", cmd_epd},        {"epdload", cmd_load},    {"epdsave", cmd_save},
-    {"help", cmd_help},      {"list", cmd_list},       {"load", cmd_load},
-    {"name", cmd_name},      {"pgnload", cmd_pgnload}, {"pgnsave", cmd_pgnsave},
-    {"rating", cmd_rating},  {"save", cmd_save},       {"solve", cmd_solve},
-    {"solveepd", cmd_solve}, {"test", cmd_test},
-};

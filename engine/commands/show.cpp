@@ -64,7 +64,7 @@ struct ShowEntry {
 };
 
 // Matched in this order, whole words as commands are.
-constexpr ShowEntry kShows[] = {
+constexpr ShowEntry SHOW_WORDS[] = {
     {"board", ShowBoard},      {"rating", ShowRating},  {"time", ShowTime},
     {"moves", ShowMoves},      {"escape", ShowEscapes}, {"noncapture", ShowNonCaptures},
     {"capture", ShowCaptures}, {"eval", ShowEval},      {"score", ShowEval},
@@ -74,7 +74,7 @@ constexpr ShowEntry kShows[] = {
 }  // namespace
 
 void cmd_show() {
-    for (const ShowEntry& e : kShows) {
+    for (const ShowEntry& e : SHOW_WORDS) {
         if (tokeneq(token[1], e.word)) {
             e.show();
             return;
@@ -85,6 +85,6 @@ void cmd_show() {
     int length = 0;
     while (sub[length] && sub[length] != ' ' && sub[length] != '\t') ++length;
     printf("Unknown show option \"%.*s\"; one of:", length, sub);
-    for (const ShowEntry& e : kShows) printf(" %s", e.word);
+    for (const ShowEntry& e : SHOW_WORDS) printf(" %s", e.word);
     printf("\n");
 }

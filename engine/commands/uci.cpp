@@ -14,6 +14,7 @@
 #include "engine/movegen/movegen.h"
 #include "engine/records/epd.h"
 #include "engine/records/notation.h"
+#include "engine/search/engine_turn.h"
 #include "engine/search/hashtable.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
@@ -164,7 +165,7 @@ int UciPosition(const char* args, std::string* note) {
         known = true;
     }
     for (size_t i = first + lastMoves.size(); i < words.size(); ++i) {
-        if (GameCnt >= GAME_PLAY_LIMIT) {
+        if (GameRecordFull()) {
             *note = "game record full at move " + std::to_string(i - first + 1) +
                     " of the list; position set up to the move before it";
             return UCI_POSITION_BAD_MOVE;
@@ -275,25 +276,10 @@ int UciLimitReached(const UciLimits& limits) {
 }
 
 int UciThink(bool book) {
-    const int before = GameCnt;
-    const unsigned ended = flags & FLAG_GAME_ENDED;
-    const std::int16_t mode = bookmode;
-    const int fromBook = nmovesfrombook;
-    if (!book) bookmode = BOOK_OFF;
     flags = (flags | FLAG_POST) & ~FLAG_SOLVING;
-    Iterate();
-    bookmode = mode;
-    if (!book) nmovesfrombook = fromBook;
-    int move;
-    if (GameCnt == before + 1) {
-        move = Game[GameCnt].move;
-        UnmakeLastMove();
-    } else {
-        // Iterate plays nothing with the game record full.
-        move = FirstLegalMove();
-    }
-    flags = (flags & ~FLAG_GAME_ENDED) | ended;
-    return move;
+    const int move = ThinkWithoutPlaying(book);
+    // Iterate plays nothing with the game record full.
+    return move ? move : FirstLegalMove();
 }
 
 std::string UciOptionLines() {

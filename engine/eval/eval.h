@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/board/board.h"
-#include "engine/search/hashtable.h"  // PawnTab and its counters TotalPawnHashCnt, GoodPawnHashCnt
 
 // Lazy margins, indexed by the side to move at the evaluated node. The search
 // sets both entries to 150 when it starts; Evaluate only raises them.

@@ -11,6 +11,7 @@
 #include "engine/commands/args.h"
 #include "engine/movegen/attacks.h"
 #include "engine/records/display.h"
+#include "engine/records/line_reader.h"
 
 char id[32];
 char solution[64];
@@ -197,32 +198,8 @@ void PutOnBoard(const Setup& s) {
     phase = GamePhase();
 }
 
-// What ReadLine found.
-enum class Line {
-    End,       // nothing left in the file
-    Ok,        // a line in buf, without its line feed
-    TooLong,   // a line longer than the buffer, consumed whole
-    HasNul,    // a line holding a NUL byte, which no record text may hold
-    Abandoned  // more than EPD_SKIP_MAX bytes without a line feed: reading stops
-};
-
-// Reads one line, up to its line feed or the end of the file, whatever bytes
-// it holds. An over-long line is consumed up to its line feed, but never more
-// than EPD_SKIP_MAX bytes of it.
-Line ReadLine(FILE* fp, char* buf, int size) {
-    int n = 0, c;
-    long length = 0;
-    bool nul = false;
-    while ((c = std::getc(fp)) != EOF && c != '\n') {
-        if (++length > EPD_SKIP_MAX) return Line::Abandoned;
-        if (c == '\0') nul = true;
-        if (n < size - 1) buf[n++] = static_cast<char>(c);
-    }
-    buf[n] = '\0';
-    if (c == EOF && length == 0) return Line::End;
-    if (length > size - 1) return Line::TooLong;
-    return nul ? Line::HasNul : Line::Ok;
-}
+// Any byte but NUL may stand in a record line; an endless one is given up.
+constexpr LineRules EPD_LINE_RULES = {false, EPD_SKIP_MAX};
 
 bool OpenEPDFile(const char* path) {
     epdfile = std::fopen(path, "r");
@@ -249,20 +226,21 @@ bool IsBlankLine(const char* line) {
 // its number and why; a line of blanks is no record, but keeps its number.
 Record ReadRecord(bool report) {
     char line[EPD_LINE_MAX + 1];
-    Line got = ReadLine(epdfile, line, sizeof line);
-    if (got == Line::End) return Record::End;
+    int column;
+    const int got = ReadBoundedLine(epdfile, line, sizeof line, &column, EPD_LINE_RULES);
+    if (got == LINE_END) return Record::End;
     EPDRecord++;
     const char* why = nullptr;
     switch (got) {
-        case Line::Abandoned:
+        case LINE_ABANDONED:
             EPDRefused++;
             std::printf(
                 "EPD record %d of %s refused: more than 1 MB without a line feed, rest of file "
                 "skipped\n",
                 EPDRecord, epdname);
             return Record::End;
-        case Line::TooLong: why = "longer than 255 bytes"; break;
-        case Line::HasNul: why = "a NUL byte in the line"; break;
+        case LINE_TOO_LONG: why = "longer than 255 bytes"; break;
+        case LINE_BAD_BYTE: why = "a NUL byte in the line"; break;
         default:
             if (IsBlankLine(line)) return Record::Blank;
             if (ParseEPD(line) != 0) why = EPDRefusal();

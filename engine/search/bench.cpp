@@ -67,15 +67,11 @@ std::uint64_t Bench(int depth, std::FILE* out) {
     void (*savedSink)(const char*) = xboard_sink;
     char savedMessage[sizeof xboard_buffer];
     std::memcpy(savedMessage, xboard_buffer, sizeof savedMessage);
-    const Board savedBoard = board;
+    const BoardSnapshot savedPosition = TakeBoardSnapshot();
     const int savedCnt = GameCnt, saved50 = Game50;
-    const HashType savedKey = HashKey, savedPawnKey = PawnHashKey;
-    int savedCboard[64], savedMv[64];
     // The searches play their moves into the record from its start.
     static GameEntry savedGame[MAXGAMEDEPTH];
     std::memcpy(savedGame, Game, sizeof savedGame);
-    std::memcpy(savedCboard, cboard, sizeof savedCboard);
-    std::memcpy(savedMv, Mvboard, sizeof savedMv);
 
     xboard_sink = nullptr;
     bookmode = BOOK_OFF;
@@ -104,11 +100,7 @@ std::uint64_t Bench(int depth, std::FILE* out) {
     }
 
     std::memcpy(Game, savedGame, sizeof savedGame);
-    board = savedBoard;
-    std::memcpy(cboard, savedCboard, sizeof savedCboard);
-    std::memcpy(Mvboard, savedMv, sizeof savedMv);
-    HashKey = savedKey;
-    PawnHashKey = savedPawnKey;
+    RestoreBoardSnapshot(savedPosition);
     GameCnt = savedCnt;
     Game50 = saved50;
     flags = savedFlags;

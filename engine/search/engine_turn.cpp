@@ -1,31 +1,72 @@
 #include "engine/search/engine_turn.h"
 
-#include "engine/board/board.h"
-#include "engine/commands/commands.h"
-#include "engine/search/iterate.h"
+#include <cstdint>
 
-const char GAME_RECORD_FULL[] = "Game record is full";
+#include "engine/board/board.h"
+#include "engine/board/init.h"
+#include "engine/book/book.h"
+#include "engine/commands/commands.h"
+#include "engine/commands/game_commands.h"
+#include "engine/eval/endgame.h"
+#include "engine/movegen/attacks.h"
+#include "engine/movegen/movegen.h"
+#include "engine/search/iterate.h"
+#include "engine/search/search.h"
 
 int EngineToMove() {
     return (flags & (FLAG_ENGINE_TURN | FLAG_FORCE | FLAG_GAME_ENDED)) == FLAG_ENGINE_TURN;
 }
 
 int PlayComputerMove() {
-    int thought = 0;
+    const int before = GameCnt;
     if (EngineToMove()) {
         xboard_buffer[0] = '\0';
-        // The same limit a typed move meets: the search needs the rest of
-        // the game history above it.
-        if (GameCnt >= GAME_PLAY_LIMIT) {
-            xboard_printf("%s", GAME_RECORD_FULL);
-            flags = flags | FLAG_GAME_ENDED;
-        } else {
-            Iterate();
-            thought = 1;
-        }
+        Iterate();
         flags = flags & ~FLAG_ENGINE_TURN;
     }
     RealSide = board.sideToMove;
     RealGameCnt = GameCnt;
-    return thought;
+    return GameCnt > before ? 1 : 0;
+}
+
+int EndGameIfOver() {
+    const int side = board.sideToMove;
+    int end = 0;
+    if (GenRootMoves() == 0)
+        end = SqAtakd(board.kingSquare[side], side ^ 1) ? GAME_END_MATE : GAME_END_STALEMATE;
+    if (EvaluateDraw() || Repeat() >= 2) end |= GAME_END_DRAW;
+    if (end) flags = flags | FLAG_GAME_ENDED;
+    return end;
+}
+
+ThinkingMark MarkBeforeThinking() {
+    return {GameCnt,
+            flags & FLAG_GAME_ENDED,
+            {MoveLimit[0], MoveLimit[1]},
+            {TimeLimit[0], TimeLimit[1]},
+            nmovesfrombook};
+}
+
+int TakeBackThinking(const ThinkingMark& mark, bool keepBookCount) {
+    int move = 0;
+    if (GameCnt == mark.gameCnt + 1) {
+        move = Game[GameCnt].move;
+        UnmakeLastMove();
+    }
+    for (int s = 0; s < 2; ++s) {
+        MoveLimit[s] = mark.moveLimit[s];
+        TimeLimit[s] = mark.timeLimit[s];
+    }
+    if (!keepBookCount) nmovesfrombook = mark.movesFromBook;
+    flags = (flags & ~FLAG_GAME_ENDED) | mark.gameEnded;
+    return move;
+}
+
+int ThinkWithoutPlaying(bool book) {
+    const ThinkingMark mark = MarkBeforeThinking();
+    const std::int16_t mode = bookmode;
+    if (!book) bookmode = BOOK_OFF;
+    Iterate();
+    bookmode = mode;
+    return TakeBackThinking(mark, book);
 }

@@ -22,9 +22,9 @@
 #include "engine/search/sort.h"
 #include "engine/search/trace.h"
 
-int wasbookmove;
-
 namespace {
+
+int wasbookmove;  // the move played came from the book
 
 inline void SetFlags(unsigned bits) { flags = flags | bits; }
 
@@ -76,19 +76,12 @@ void Setup(int s) {
     flags = flags & ~FLAG_TIME_UP;
 }
 
-void EndOfGameChecks() {
-    int s = board.sideToMove;
-    if (GenRootMoves() == 0) {
-        if (SqAtakd(board.kingSquare[s], s ^ 1))
-            xboard_printf("Computer wins");
-        else
-            xboard_printf("Stalemate");
-        SetFlags(FLAG_GAME_ENDED);
-    }
-    if (EvaluateDraw() || Repeat() >= 2) {
-        xboard_printf("Draw");
-        SetFlags(FLAG_GAME_ENDED);
-    }
+// The game's end after the engine's move, in the engine's words.
+void ReportGameEnd() {
+    const int end = EndGameIfOver();
+    if (end & GAME_END_MATE) xboard_printf("Computer wins");
+    if (end & GAME_END_STALEMATE) xboard_printf("Stalemate");
+    if (end & GAME_END_DRAW) xboard_printf("Draw");
 }
 
 }  // namespace
@@ -115,7 +108,7 @@ void Iterate() {
     Setup(s);
 
     // Past the record's limit there is no room for the search's plies.
-    if (GameCnt >= GAME_PLAY_LIMIT) {
+    if (GameRecordFull()) {
         xboard_printf("%s", GAME_RECORD_FULL);
         SetFlags(FLAG_TIME_UP | FLAG_GAME_ENDED);
         return;
@@ -251,5 +244,5 @@ void Iterate() {
         }
     }
 
-    EndOfGameChecks();
+    ReportGameEnd();
 }

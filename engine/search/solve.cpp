@@ -16,7 +16,7 @@
 namespace {
 
 // Longest suite line taken; a longer one is a refused record.
-constexpr ssize_t kMaxLine = 1024;
+constexpr ssize_t MAX_LINE = 1024;
 
 // Length of san without its trailing check, mate and annotation marks.
 size_t Bare(const char* text, size_t n) {
@@ -54,7 +54,7 @@ void Solve(const char* path) {
         if (len > 0 && line[len - 1] == '\r') line[--len] = '\0';
         if (line[std::strspn(line, " \t")] == '\0') continue;
         ++count;
-        if (len > kMaxLine || std::strlen(line) != static_cast<size_t>(len) ||
+        if (len > MAX_LINE || std::strlen(line) != static_cast<size_t>(len) ||
             ParseEPD(line) != 0) {
             std::printf("Record %d refused: not a valid EPD position\n", count);
             std::printf("Correct=%d Total=%d\n", correct, count);

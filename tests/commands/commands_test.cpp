@@ -11,6 +11,7 @@
 #include "engine/board/hash.h"
 #include "engine/commands/commands.h"
 #include "engine/commands/console.h"
+#include "engine/records/line_reader.h"
 #include "engine/search/engine_turn.h"
 #include "tests/support/engine_fixture.h"
 
@@ -617,7 +618,8 @@ TEST_F(Commands, CommandLinesAreReadWhole) {
     char buf[128];
     for (const Want& w : want) {
         int column = -1;
-        EXPECT_EQ(ReadCommandLine(in, buf, sizeof buf, &column), w.status) << w.text;
+        EXPECT_EQ(ReadBoundedLine(in, buf, sizeof buf, &column, COMMAND_LINE_RULES), w.status)
+            << w.text;
         EXPECT_EQ(buf, w.text);
         EXPECT_EQ(column, w.column) << w.text;
     }

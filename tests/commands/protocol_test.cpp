@@ -154,6 +154,23 @@ TEST(Protocol, LinesDuringASearchAreObeyedWithoutLoss) {
     EXPECT_EQ(e.seen().find("Illegal"), std::string::npos) << e.seen();
 }
 
+TEST(Protocol, LinesDuringASearchCountAsTheyArriveWholeOrInPieces) {
+    Engine e;
+    // Half a line does not hold the search up; the line counts once whole.
+    e.Send("xboard\nnew\nbook off\nst 1\ngo\n");
+    e.Send("pi");
+    EXPECT_NE(e.WaitFor("move ", 3), "") << e.seen();
+    e.Send("ng 1\n");
+    EXPECT_EQ(e.WaitFor("pong", 2), "pong 1");
+    // Lines that came in one write are each obeyed, with no write after them.
+    e.Send("force\nnew\nst 30\ngo\n");
+    EXPECT_EQ(e.WaitFor("move", 0.3), "");
+    e.Send("?\nping 2\nping 3\n");
+    EXPECT_NE(e.WaitFor("move ", 1), "") << e.seen();
+    EXPECT_EQ(e.WaitFor("pong", 1), "pong 2");
+    EXPECT_EQ(e.WaitFor("pong", 1), "pong 3");
+}
+
 TEST(Protocol, AnalyzeThinksUntilTheNextLine) {
     Engine e;
     e.Send("xboard\nnew\nanalyze\n");

@@ -33,6 +33,8 @@ class Zarnik {
     ~Zarnik() { rmdir(folder_.c_str()); }
 
     void Send(const std::string& text) { engine_.Send(text + "\n"); }
+    // Bytes as they stand: part of a line, or several lines in one write.
+    void Write(const std::string& bytes) { engine_.Send(bytes); }
     // Lines up to and including the first that starts with `last`; a line
     // "TIMEOUT" ends them when none comes within the time.
     Lines Until(const std::string& last, int seconds = 30) {
@@ -200,6 +202,25 @@ TEST_F(UciSession, TheConsoleTurnsToUciOnAFirstLineUci) {
     ExpectSearch(z.Until("bestmove"), "startpos moves e2e4");
     z.CloseInput();
     EXPECT_EQ(z.Wait(), 0);
+}
+
+TEST_F(UciSession, LinesDuringASearchCountAsTheyArriveWholeOrInPieces) {
+    Zarnik z("uci");
+    z.Send("setoption name OwnBook value false");
+    z.Send("position startpos");
+    // Half a line does not hold the search up; the line counts once whole.
+    z.Send("go movetime 500");
+    z.Write("isr");
+    ExpectSearch(z.Until("bestmove", 3), "startpos");
+    z.Write("eady\n");
+    EXPECT_EQ(z.Until("readyok", 2).back(), "readyok");
+    // One write of several lines: each is answered with no write after it.
+    z.Send("go infinite");
+    z.Until("info depth 2");
+    z.Write("isready\nstop\nisready\n");
+    EXPECT_EQ(z.Until("readyok", 2).back(), "readyok");
+    EXPECT_EQ(z.Until("bestmove", 2).back().rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(z.Until("readyok", 2).back(), "readyok");
 }
 
 TEST_F(UciSession, QuitOrTheInputsEndDuringASearchEndsTheProgram) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/commands/commands.h"
+#include "engine/commands/info_commands.h"
 #include "engine/eval/endgame.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/display.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/search/bench.h"
+#include "engine/search/engine_turn.h"
 #include "engine/search/trace.h"
 #include "tests/search/search_fixture.h"
 
@@ -203,6 +204,29 @@ TEST_F(SearchTest, GameEndsInADrawByRepetitionOrBareMaterial) {
     Iterate();
     EXPECT_STREQ(xboard_buffer, "Draw");
     EXPECT_TRUE(flags & FLAG_GAME_ENDED);
+}
+
+// The one judge of a game's end both front ends word in their own way.
+TEST_F(SearchTest, GameEndIsJudgedForTheSideToMove) {
+    const struct {
+        const char* fen;
+        bool quietMoves;  // six half-moves without a capture or pawn move first
+        int end;
+    } cases[] = {
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", false, GAME_END_MATE},
+        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", false, GAME_END_STALEMATE},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true, GAME_END_DRAW},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false, 0},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SetPosition(c.fen);
+        if (c.quietMoves)
+            for (const char* m : {"e1d1", "e8d8", "d1e1", "d8e8", "e1d1", "e8d8"}) Play(m);
+        EXPECT_EQ(EndGameIfOver(), c.end) << c.fen;
+        EXPECT_EQ((flags & FLAG_GAME_ENDED) != 0, c.end != 0) << c.fen;
+    }
 }
 
 TEST_F(SearchTest, BenchPositionsAreSoundAndTheNodeTotalIsPinned) {

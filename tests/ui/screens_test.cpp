@@ -13,6 +13,7 @@
 #include "engine/board/board.h"
 #include "engine/board/init.h"
 #include "engine/commands/commands.h"
+#include "engine/commands/game_commands.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
 #include "platform/controller.h"
