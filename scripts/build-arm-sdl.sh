@@ -5,7 +5,8 @@
 # tools/arm/sdl_image/ as libSDL_image (Debian's sdl-image1.2 sources are not
 # served here). SDL is configured as on the console: framebuffer and dummy
 # video, Linux joystick, OSS and dummy audio; no X11, OpenGL or audio servers.
-# A finished prefix is reused while this script and the loader are unchanged.
+# A finished prefix is reused while this script, the loader and the compiler
+# settings are unchanged.
 # cmake/arm-linux-gnueabi.cmake finds the prefix (ZARNIK_ARM_SDL_PREFIX).
 # Usage: scripts/build-arm-sdl.sh [PREFIX]
 set -euo pipefail
@@ -19,12 +20,15 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Compiler and code generation as the toolchain file sets them (one home).
 toolchain=$root/cmake/arm-linux-gnueabi.cmake
 cache_default() { sed -n "s/^set($1 \"\\([^\"]*\\)\" CACHE.*/\\1/p" "$toolchain"; }
+# ZARNIK_CROSS_PREFIX and ZARNIK_SYSROOT in the environment select another
+# compiler (the device build's), as the same options do for CMake.
 cross=${ZARNIK_CROSS_PREFIX:-$(cache_default ZARNIK_CROSS_PREFIX)}
 host=$(basename "${cross%-}")
-cflags="$(cache_default ZARNIK_ARM_FLAGS) -O2"
+cflags="$(cache_default ZARNIK_ARM_FLAGS) -O2${ZARNIK_SYSROOT:+ --sysroot=$ZARNIK_SYSROOT}"
 
 stamp=$prefix/stamp
-key=$(cat "$0" tools/arm/sdl_image/SDL_image.h tools/arm/sdl_image/IMG_png.c | sha256sum | cut -c1-16)
+key=$({ cat "$0" tools/arm/sdl_image/SDL_image.h tools/arm/sdl_image/IMG_png.c; echo "$cross $cflags"; } |
+    sha256sum | cut -c1-16)
 if [ -f "$stamp" ] && [ "$(head -n1 "$stamp")" = "$key" ]; then
     echo "ARM library stack: $prefix (built before: $(tail -n +2 "$stamp" | tr '\n' ' '))"
     exit 0
@@ -71,6 +75,7 @@ run() {
         exit 1
     fi
 }
+export CC=${cross}gcc AR=${cross}ar RANLIB=${cross}ranlib
 export CFLAGS=$cflags CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
 
 run zlib sh -c "cd '$(dir zlib)' && CHOST=$host ./configure --static --prefix='$prefix' &&
@@ -94,8 +99,8 @@ run "SDL 1.2" sh -c "cd '$(dir libsdl1.2)' && ./configure --host=$host --prefix=
     --disable-nasm --disable-sdl-dlopen &&
     make -j$jobs && make install"
 
-run SDL_image sh -c "cd '$src' && ${cross}gcc $cflags -Wall -Wextra -I'$prefix/include/SDL' -I'$prefix/include' \
-    -c '$root/tools/arm/sdl_image/IMG_png.c' -o IMG_png.o && ${cross}ar rcs '$prefix/lib/libSDL_image.a' IMG_png.o &&
+run SDL_image sh -c "cd '$src' && \$CC \$CFLAGS -Wall -Wextra -I'$prefix/include/SDL' -I'$prefix/include' \
+    -c '$root/tools/arm/sdl_image/IMG_png.c' -o IMG_png.o && \$AR rcs '$prefix/lib/libSDL_image.a' IMG_png.o &&
     cp '$root/tools/arm/sdl_image/SDL_image.h' '$prefix/include/SDL/'"
 
 versions=$(cd "$src" && for p in "${packages[@]}"; do sed -n 's/^Version: //p' "$p"_*.dsc; done)

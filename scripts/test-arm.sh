@@ -8,11 +8,11 @@
 # the host's byte for byte, that the console-only code (clock registers,
 # /dev/mem, the menu program) compiles for ARM, and that the packed release
 # folder holds the ARM program and everything the game reads.
-# Usage: scripts/test-arm.sh [extra cmake options...]
+# Usage: scripts/test-arm.sh [extra cmake options...]   (JOBS: parallel jobs, at most 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 ((jobs > 8)) && jobs=8
 
 # googletest: its sources, built here for the target (Debian has no armel build).
