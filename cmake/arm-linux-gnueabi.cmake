@@ -1,6 +1,8 @@
 # Cross build for 32-bit ARM.
 #
-# Debian's cross compiler (g++-arm-linux-gnueabi), tests run under qemu-arm:
+# Debian's cross compiler (g++-arm-linux-gnueabi), tests run under qemu-arm;
+# with the library stack of scripts/build-arm-sdl.sh in build-arm-sdl/ the
+# handheld game and its tests are built too:
 #   cmake -S . -B build-arm -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake
 #
 # The console's own SDK: another compiler prefix and its sysroot, e.g.
@@ -23,12 +25,16 @@ set(ZARNIK_ARM_FLAGS "-mcpu=arm920t" CACHE STRING "Code generation flags for the
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc")
 
 # try_compile projects read this file again; hand them the same settings.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZARNIK_CROSS_PREFIX ZARNIK_SYSROOT ZARNIK_ARM_FLAGS)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZARNIK_CROSS_PREFIX ZARNIK_SYSROOT ZARNIK_ARM_FLAGS
+     ZARNIK_ARM_SDL_PREFIX)
 
 set(CMAKE_C_COMPILER "${ZARNIK_CROSS_PREFIX}gcc")
 set(CMAKE_CXX_COMPILER "${ZARNIK_CROSS_PREFIX}g++")
-set(CMAKE_C_FLAGS_INIT "${ZARNIK_ARM_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "${ZARNIK_ARM_FLAGS}")
+# 64-bit file offsets: a 32-bit readdir or stat fails with EOVERFLOW on file
+# systems whose inode numbers or directory offsets need 64 bits (ext4's
+# hashed directories under qemu), and the game reads its folders.
+set(CMAKE_C_FLAGS_INIT "${ZARNIK_ARM_FLAGS} -D_FILE_OFFSET_BITS=64")
+set(CMAKE_CXX_FLAGS_INIT "${ZARNIK_ARM_FLAGS} -D_FILE_OFFSET_BITS=64")
 
 if(ZARNIK_SYSROOT)
   set(CMAKE_SYSROOT "${ZARNIK_SYSROOT}")
@@ -42,8 +48,17 @@ else()
   set(_zarnik_target_root "/usr/${_zarnik_triplet}")
 endif()
 
+# The handheld game's static SDL 1.2, SDL_image, libpng and zlib for the
+# target (scripts/build-arm-sdl.sh); found before the target root's own.
+if(NOT DEFINED ZARNIK_ARM_SDL_PREFIX AND NOT ZARNIK_SYSROOT
+   AND EXISTS "${CMAKE_CURRENT_LIST_DIR}/../build-arm-sdl/stamp")
+  get_filename_component(ZARNIK_ARM_SDL_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../build-arm-sdl" ABSOLUTE)
+endif()
+set(ZARNIK_ARM_SDL_PREFIX "${ZARNIK_ARM_SDL_PREFIX}" CACHE PATH
+    "Prefix with the target's SDL 1.2, SDL_image, libpng and zlib (empty: none)")
+
 # Libraries and headers come from the target only; build tools (flex) from the host.
-list(APPEND CMAKE_FIND_ROOT_PATH "${_zarnik_target_root}")
+list(APPEND CMAKE_FIND_ROOT_PATH ${ZARNIK_ARM_SDL_PREFIX} "${_zarnik_target_root}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Packs the console's release folder zarnik/ into one archive: the program from
-# a build folder (the device build, see README "The device build"), its
-# pictures, keyboard skins, help text, opening book and the menu's launcher.
+# a build folder (the ARM build of scripts/test-arm.sh, or the device build, see
+# README "The device build"), its pictures, keyboard skins, help text, opening
+# book and the menu's launcher.
 # Usage: scripts/package-gp2x.sh [BUILD_DIR [ARCHIVE]]
-#   BUILD_DIR defaults to build-gp2x, ARCHIVE to BUILD_DIR/zarnik-gp2x.zip.
+#   BUILD_DIR defaults to build-arm (scripts/test-arm.sh), ARCHIVE to
+#   BUILD_DIR/zarnik-gp2x.zip; the device build is build-gp2x.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=${1:-build-gp2x}
+build=${1:-build-arm}
 archive=${2:-$build/zarnik-gp2x.zip}
 case $archive in /*) ;; *) archive=$root/$archive ;; esac
 
 program=$build/zarnik-gp2x
 if [ ! -x "$program" ]; then
-    echo "package-gp2x: no program $program; build the device build first (README, \"The device build\")" >&2
+    echo "package-gp2x: no program $program; build it first (scripts/test-arm.sh, or README \"The device build\")" >&2
     exit 1
 fi
 # ELF machine field (bytes 18-19, little-endian): 0x28 is ARM.

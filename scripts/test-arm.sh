@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Cross-builds the engine, the console engine zarnik and the engine tests for
-# 32-bit ARM (Debian's arm-linux-gnueabi cross compiler, cmake/arm-linux-gnueabi.cmake),
-# runs the tests under qemu-arm, and checks that the ARM zarnik prints what the
-# host's does (perft over the whole suite, and bench).
-# Usage: scripts/test-arm.sh [extra cmake options...]
+# Cross-builds everything for 32-bit ARM (Debian's arm-linux-gnueabi cross
+# compiler, cmake/arm-linux-gnueabi.cmake): the engine, zarnik, the handheld
+# game zarnik-gp2x on its library stack (scripts/build-arm-sdl.sh) and all the
+# tests, and runs the tests under qemu-arm with SDL's dummy video driver. Then
+# checks that the ARM zarnik prints what the host's does (perft over the whole
+# suite, and bench), that the ARM game's menu screenshot of a scripted game is
+# the host's byte for byte, that the console-only code (clock registers,
+# /dev/mem, the menu program) compiles for ARM, and that the packed release
+# folder holds the ARM program and everything the game reads.
+# Usage: scripts/test-arm.sh [extra cmake options...]   (JOBS: parallel jobs, at most 8)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 ((jobs > 8)) && jobs=8
 
 # googletest: its sources, built here for the target (Debian has no armel build).
-bash scripts/setup-deps.sh g++-arm-linux-gnueabi qemu-user libc6-dev-armel-cross googletest
+bash scripts/setup-deps.sh g++-arm-linux-gnueabi qemu-user libc6-dev-armel-cross googletest zip
+stack=$root/build-arm-sdl
+bash scripts/build-arm-sdl.sh "$stack"
 
 toolchain=$root/cmake/arm-linux-gnueabi.cmake
 gtest=$root/build-arm-gtest
@@ -23,17 +30,25 @@ if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
     cmake --install "$gtest/build" >/dev/null
 fi
 
-cmake -S . -B build-arm -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DZARNIK_WERROR=ON -DGTest_DIR="$gtest/install/lib/cmake/GTest" "$@" >/dev/null
+arm_cmake=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DZARNIK_WERROR=ON
+           -DZARNIK_ARM_SDL_PREFIX="$stack" -DZARNIK_SDL=ON)
+cmake -S . -B build-arm "${arm_cmake[@]}" -DGTest_DIR="$gtest/install/lib/cmake/GTest" "$@" >/dev/null
 cmake --build build-arm -j "$jobs"
-(cd build-arm && ctest --output-on-failure -j "$jobs" -LE slow)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The scripted game's screenshot is kept for the comparison below.
+(cd build-arm && ZARNIK_KEEP_SCREENSHOT="$work/arm.png" ctest --output-on-failure -j "$jobs" -LE slow)
 
-# The same program on both processors, side by side.
+# The console's own build: only compiled, it needs the console to run.
+cmake -S . -B build-arm-console "${arm_cmake[@]}" -DZARNIK_GP2X_CONSOLE=ON -DZARNIK_TESTS=OFF "$@" >/dev/null
+cmake --build build-arm-console -j "$jobs" --target zarnik-gp2x
+echo "ARM console build (clock registers, /dev/mem, gp2xmenu): compiled"
+
+# The same programs on both processors, side by side.
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target zarnik
+cmake --build --preset release -j "$jobs" --target zarnik test_ui
 qemu=(qemu-arm -L /usr/arm-linux-gnueabi)
-host_out=$(mktemp) arm_out=$(mktemp)
-trap 'rm -f "$host_out" "$arm_out"' EXIT
+host_out=$work/host.out arm_out=$work/arm.out
 
 echo "perft 3 over tests/data/perftsuite.epd, host and ARM"
 while IFS= read -r line; do
@@ -54,4 +69,37 @@ if ! diff <(grep -v '^Nodes/second' "$host_out") <(grep -v '^Nodes/second' "$arm
     echo "ARM bench differs from the host's"
     exit 1
 fi
-echo "ARM: engine tests pass; perft and bench match the host"
+
+echo "menu screenshot of a scripted game, host and ARM"
+shot_test='^Game.ScreenshotFromTheMenuIsTheBoard$'
+(cd build && ZARNIK_KEEP_SCREENSHOT="$work/host.png" ctest -R "$shot_test" --output-on-failure >/dev/null)
+cmp "$work/host.png" "$work/arm.png" || { echo "the ARM game's screenshot differs from the host's"; exit 1; }
+echo "  identical: $(sha256sum <"$work/arm.png" | cut -c1-16) ($(stat -c %s "$work/arm.png") bytes)"
+
+# The PNG loader built as the ARM SDL_image reads every picture the game
+# ships as the host's SDL_image does: same surface formats, same pixels.
+echo "PNG loader against SDL_image, on the host"
+loader=tools/arm/sdl_image
+pictures=(images/*.png graphics/*/*.png)
+cc -O2 -o "$work/img-sdl" "$loader/img_dump.c" $(sdl-config --cflags) -lSDL_image $(sdl-config --libs)
+cc -O2 -I"$loader" -o "$work/img-loader" "$loader/img_dump.c" "$loader/IMG_png.c" \
+    $(sdl-config --cflags) -lpng $(sdl-config --libs)
+"$work/img-sdl" "${pictures[@]}" >"$work/img-sdl.out"
+"$work/img-loader" "${pictures[@]}" >"$work/img-loader.out"
+diff "$work/img-sdl.out" "$work/img-loader.out" || { echo "the PNG loader differs from SDL_image"; exit 1; }
+echo "  ${#pictures[@]} pictures alike"
+
+# The release folder packed from the ARM build: an ARM program, and every
+# file of the run folder the build stages (all that the game reads).
+echo "release folder from build-arm"
+bash scripts/package-gp2x.sh build-arm "$work/zarnik-gp2x.zip" >/dev/null
+mkdir "$work/card" && (cd "$work/card" && unzip -q "$work/zarnik-gp2x.zip")
+card=$work/card/zarnik
+arm-linux-gnueabi-readelf -h "$card/zarnik-gp2x" | grep -q 'Machine: *ARM$' ||
+    { echo "the packed zarnik-gp2x is not an ARM program"; exit 1; }
+(cd build-arm/gp2x && find . -type f -o -type d) | while IFS= read -r f; do
+    if [ -d "build-arm/gp2x/$f" ]; then [ -d "$card/$f" ]; else cmp -s "build-arm/gp2x/$f" "$card/$f"; fi ||
+        { echo "the release folder lacks $f"; exit 1; }
+done
+echo "  ARM program ($(stat -c %s "$card/zarnik-gp2x") bytes stripped) and all of build-arm/gp2x"
+echo "ARM: all tests pass under qemu-arm; perft, bench and the game's screenshot match the host"

@@ -9,6 +9,7 @@
 #include "gfx/screen.h"
 #include "platform/controller.h"
 #include "tests/gfx/gfx_test_util.h"
+#include "tests/support/program.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(Images, SpritesKeepTheSquareAroundThePiece) {
 }
 
 TEST_F(Images, MissingSpriteIsNamedAndLeaves) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, enginetest::FreshProcessDeathTestStyle());
     TempDir home;
     std::vector<std::string> files;
     for (const char* n : psp_sdl_piece_black_names) files.push_back(n);

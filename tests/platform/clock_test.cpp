@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "tests/support/program.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(Clock, RepeatedOrOutOfRangeRequestsWriteNothing) {
 }
 
 TEST(ClockStart, FirstRequestOfSixtyIsWritten) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, enginetest::FreshProcessDeathTestStyle());
     // A fresh process: nothing set yet, so a saved 60 MHz reaches the clock.
     EXPECT_EXIT(
         {
@@ -82,7 +83,7 @@ TEST(ClockStart, FirstRequestOfSixtyIsWritten) {
 }
 
 TEST(ClockExit, LeavesAtTwoHundredMegahertz) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, enginetest::FreshProcessDeathTestStyle());
     EXPECT_EXIT(
         {
             SDL_Init(SDL_INIT_VIDEO);

@@ -15,6 +15,7 @@
 #include "engine/records/epd.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/program.h"
 
 namespace {
 
@@ -362,9 +363,7 @@ TEST_F(EpdFile, ANulByteSpoilsOnlyItsOwnLine) {
 // An input without any line feed ends: the skipping of an over-long line is
 // bounded.
 TEST_F(EpdFile, AnInputWithoutLineFeedsEnds) {
-    // The threadsafe child runs the program again, which needs a host that runs
-    // it directly; under an emulator (the ARM build) the child is forked.
-    GTEST_FLAG_SET(death_test_style, *ZARNIK_PROGRAM_RUNNER ? "fast" : "threadsafe");
+    GTEST_FLAG_SET(death_test_style, enginetest::FreshProcessDeathTestStyle());
     EXPECT_EXIT(
         {
             alarm(20);

@@ -17,6 +17,14 @@
 
 namespace enginetest {
 
+// The death-test style whose child starts as a fresh process: the threadsafe
+// child runs the test program again, which needs a host that runs it
+// directly; under an emulator (the ARM build) the child is forked, which is
+// as fresh while CTest runs each test in a process of its own.
+inline const char* FreshProcessDeathTestStyle() {
+    return *ZARNIK_PROGRAM_RUNNER ? "fast" : "threadsafe";
+}
+
 // The shell's words that start build/zarnik with args.
 inline std::string ZarnikCommand(const std::string& args = "") {
     std::string command =

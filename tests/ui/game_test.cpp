@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/records/pgn.h"
@@ -152,6 +154,27 @@ TEST(Game, PlayedWithTheCursorAgainstTheEngine) {
     EXPECT_EQ(d2["moves"].substr(0, 2), "d4");
     EXPECT_EQ(read_dump(f, "resigned.txt")["ended"], "1");
     EXPECT_TRUE(row_has(load(f, "over.png"), 5, 90, 50, YELLOW)) << "Game over";
+}
+
+// The menu's "Save Screenshot" saves the board as it stands once the menu
+// has closed. With ZARNIK_KEEP_SCREENSHOT=PATH the picture of this scripted
+// game is kept there: the ARM build's must equal the host's byte for byte.
+TEST(Game, ScreenshotFromTheMenuIsTheBoard) {
+    RunFolder f;
+    f.write("vorka.cfg", QUICK);
+    Script s;
+    s.start().tap(CTRL_X).wait(200);
+    s.cursor(0, 7, 4, 6).tap(CTRL_X).cursor(4, 6, 4, 4).tap(CTRL_X).wait(400);  // e2e4, reply
+    s.tap(CTRL_SELECT).wait(200).taps(CTRL_UP, 6).tap(CTRL_X).wait(400);        // 15 -> 9
+    s.shot("board.png").dump("after.txt");
+    s.leave();
+    ASSERT_EQ(run_game(s, f), 0);
+    const std::string shot = f.read("scr/screenshot_0.png");
+    EXPECT_EQ(read_dump(f, "after.txt")["GameCnt"], "1");
+    EXPECT_FALSE(file_exists(f / "scr/screenshot_1.png"));
+    EXPECT_TRUE(shot == f.read("board.png")) << "the screenshot is the board on the screen";
+    if (const char* keep = std::getenv("ZARNIK_KEEP_SCREENSHOT"))
+        std::ofstream(keep, std::ios::binary) << shot;
 }
 
 TEST(Game, TwoPersonsPlayToMate) {

@@ -1,5 +1,6 @@
 // The game in a real X window (Xvfb) played with real key events: every
 // screen a player reaches shows, and the game's own screenshot is written.
+#include <SDL_config.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include "tests/gfx/gfx_test_util.h"
 
 TEST(Window, PlayedWithKeysUnderXvfb) {
+#if !SDL_VIDEO_DRIVER_X11
+    GTEST_SKIP() << "this build's SDL has no X11 video driver (the ARM build's is the console's)";
+#endif
     if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     TempDir out;
