@@ -4,12 +4,14 @@
 # it: the files it holds, its dependencies (the SDL libraries, nothing of
 # the build), the manual pages through man -l, and that the programs taken
 # out of it find their data from where they lie.
-# Install it with: apt-get install ./build-deb/zarnik_*.deb
+# Installs what the build needs first. Install the package with:
+#   apt-get install ./build-deb/zarnik_*.deb
 # Usage: scripts/package-deb.sh [BUILD_DIR]   (default build-deb; JOBS sets the jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-deb}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+bash scripts/setup-deps.sh
 
 fail() {
     echo "package check: $*" >&2
