@@ -1,5 +1,5 @@
-// The program's pictures from "./images/" (the working directory is the home
-// directory) and the outline primitive: splash, board backdrop, menu
+// The program's pictures from "./images/" of the working directory (the
+// game's data folder, ui/folders.h) and the outline primitive: splash, board backdrop, menu
 // background, the twelve piece sprites.
 #pragma once
 

@@ -4,9 +4,13 @@
 # the score and the faults (illegal moves, false results, losses on time,
 # protocol errors).
 # Usage: scripts/match.sh [GAMES] [CONTROL]   CONTROL: 40/20 (default) or 20+1
+# Exit status: 0 no fault; 1 a fault of Zarnik's; 3 none of Zarnik's, but the
+# peer crashed and cut the match short (named in the summary). FAIRYMAX names
+# another peer program, MATCH_TIMEOUT xboard's time limit (400 s a game).
 # Needs build/zarnik (scripts/build.sh build -DCMAKE_BUILD_TYPE=Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/peer-watch.sh
 games=${1:-4}
 control=${2:-40/20}
 zarnik=$PWD/build/zarnik
@@ -14,12 +18,11 @@ zarnik=$PWD/build/zarnik
 
 need=()
 [ -x /usr/games/xboard ] || need+=(xboard)
-[ -x /usr/games/fairymax ] || need+=(fairymax)
-command -v xvfb-run >/dev/null || need+=(xvfb)
+fairymax=${FAIRYMAX:-/usr/games/fairymax}
+[ -x "$fairymax" ] || need+=(fairymax)
+command -v xvfb-run >/dev/null || need+=(xvfb xauth)
 command -v node >/dev/null || need+=(nodejs npm)
-if [ ${#need[@]} -gt 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+[ ${#need[@]} -eq 0 ] || bash scripts/setup-deps.sh "${need[@]}"
 [ -d tools/node/node_modules/chess.js ] || (cd tools/node && npm install --no-audit --no-fund --silent)
 
 case $control in
@@ -36,17 +39,27 @@ debug=$out/xboard-$tag.debug
 rm -f "$pgn" "$debug"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Fairy-Max runs under a watch that notes a crash of it; a crashed peer can
+# leave xboard waiting for it for good, so xboard has a time limit.
+crashes=$out/peer-crashes-$tag.txt
+peer_wrapper "$fairymax" "$crashes" "$work/fairymax"
+limit=${MATCH_TIMEOUT:-$((games * 400))}
 
 # Colours alternate from game to game; a loss on time is called and scored.
-xvfb-run -a /usr/games/xboard -mg "$games" "${tc[@]}" \
-    -fcp "$zarnik" -fd "$work" -scp /usr/games/fairymax -sd "$work" \
+xvfb-run -a timeout "$limit" /usr/games/xboard -mg "$games" "${tc[@]}" \
+    -fcp "$zarnik" -fd "$work" -scp "$work/fairymax" -sd "$work" \
     -sgf "$pgn" -autoCallFlag true -ponderNextMove false -popupExitMessage false \
     -soundMove "" -debug -nameOfDebugFile "$debug" >"$out/xboard-$tag.out" 2>&1 || true
 grep -h "final score" "$out/xboard-$tag.out" || true
 
-[ -s "$pgn" ] || { echo "no games saved; see $debug" >&2; exit 1; }
+peer=()
+peer_summary "$crashes" || peer=(--peer-crashed)
+if [ ! -s "$pgn" ]; then
+    echo "no games saved; see $debug" >&2
+    [ ${#peer[@]} -eq 0 ] && exit 1 || exit 3
+fi
 status=0
-node tools/node/check-pgn.mjs --engine Zarnik "$pgn" || status=1
+node tools/node/check-pgn.mjs "${peer[@]}" --engine Zarnik "$pgn" || status=1
 # What the engine said that a GUI takes for an error.
 errors=$(grep -E '^[0-9]+ <first : (Error|Illegal move|tellusererror)' "$debug" || true)
 if [ -n "$errors" ]; then
@@ -55,4 +68,6 @@ if [ -n "$errors" ]; then
     status=1
 fi
 echo "games: $pgn"
+# A crash of the peer with no fault of Zarnik's: the match is cut short.
+[ $status -ne 0 ] || [ ${#peer[@]} -eq 0 ] || status=3
 exit $status

@@ -2,7 +2,8 @@
 # Sets up, checks the layout (.clang-format), builds and runs every test, as
 # CI does: a Release build with gcc,
 # the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# Release build with clang; warnings are errors in all three. The builds are
+# Release build with clang; warnings are errors in all three. Then builds and
+# checks the Debian package. The builds are
 # the presets of CMakePresets.json. JOBS sets the parallel jobs (default: all
 # processors).
 set -euo pipefail
@@ -16,6 +17,10 @@ for preset in release sanitizer clang; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+
+# The Debian package: built from the install rules and checked (its files,
+# dependencies, manual pages, and the data found from where it is unpacked).
+JOBS=$jobs bash scripts/package-deb.sh
 
 # The 32-bit ARM cross build, its tests under qemu-arm: in CI, or when asked (--arm).
 if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then

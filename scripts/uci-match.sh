@@ -7,10 +7,14 @@
 # losses on time, protocol errors) and the average think time per move
 # against the budget.
 # Usage: scripts/uci-match.sh [GAMES] [CONTROL]   CONTROL: 40/20 (default) or 20+1
+# Exit status: 0 no fault; 1 a fault of Zarnik's; 3 none of Zarnik's, but the
+# peer crashed and cut the match short (named in the summary). FAIRYMAX names
+# another peer program, MATCH_TIMEOUT xboard's time limit (400 s a game).
 # Needs build/zarnik (scripts/build.sh build -DCMAKE_BUILD_TYPE=Release), or
 # the program named by ZARNIK.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/peer-watch.sh
 games=${1:-4}
 control=${2:-40/20}
 zarnik=${ZARNIK:-$PWD/build/zarnik}
@@ -19,7 +23,8 @@ zarnik=${ZARNIK:-$PWD/build/zarnik}
 need=()
 [ -x /usr/games/xboard ] || need+=(xboard)
 [ -x /usr/games/polyglot ] || need+=(polyglot)
-[ -x /usr/games/fairymax ] || need+=(fairymax)
+fairymax=${FAIRYMAX:-/usr/games/fairymax}
+[ -x "$fairymax" ] || need+=(fairymax)
 command -v xvfb-run >/dev/null || need+=(xvfb xauth)
 command -v node >/dev/null || need+=(nodejs npm)
 [ ${#need[@]} -eq 0 ] || bash scripts/setup-deps.sh "${need[@]}"
@@ -41,23 +46,33 @@ uci=$out/polyglot-$tag.log
 rm -f "$pgn" "$debug" "$uci"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Fairy-Max runs under a watch that notes a crash of it; a crashed peer can
+# leave xboard waiting for it for good, so xboard has a time limit.
+crashes=$out/peer-crashes-$tag.txt
+peer_wrapper "$fairymax" "$crashes" "$work/fairymax"
+limit=${MATCH_TIMEOUT:-$((games * 400))}
 
 # Colours alternate from game to game; a loss on time is called and scored.
 # polyglot logs the UCI conversation; xboard saves each move's think time.
-xvfb-run -a /usr/games/xboard -mg "$games" "${tc[@]}" \
+xvfb-run -a timeout "$limit" /usr/games/xboard -mg "$games" "${tc[@]}" \
     -fcp "$zarnik" -fd "$work" -fUCI \
     -adapterCommand "/usr/games/polyglot -noini -log true -lf \"$uci\" -ec \"%fcp\" -ed \"%fd\"" \
-    -scp /usr/games/fairymax -sd "$work" \
+    -scp "$work/fairymax" -sd "$work" \
     -sgf "$pgn" -pgnExtendedInfo true -autoCallFlag true -ponderNextMove false -popupExitMessage false -soundMove "" \
     -debug -nameOfDebugFile "$debug" >/dev/null 2>&1 || true
 
-[ -s "$pgn" ] || { echo "no games saved; see $debug" >&2; exit 1; }
+peer=()
+peer_summary "$crashes" || peer=(--peer-crashed)
+if [ ! -s "$pgn" ]; then
+    echo "no games saved; see $debug" >&2
+    [ ${#peer[@]} -eq 0 ] && exit 1 || exit 3
+fi
 status=0
 # The checker reads the games without xboard's think-time comments (chess.js
 # takes no two comments in a row, as at a game's end).
 plain=$out/zarnik-fairymax-$tag.plain.pgn
 sed -E 's/ ?\{[+-]?[0-9.]+\/[0-9]+( [0-9.]+)?\}//g' "$pgn" > "$plain"
-node tools/node/check-pgn.mjs --engine Zarnik "$plain" || status=1
+node tools/node/check-pgn.mjs "${peer[@]}" --engine Zarnik "$plain" || status=1
 
 # What polyglot took for a fault of the engine's, or the engine for a fault
 # of the GUI's (its "info string" notes).
@@ -108,4 +123,6 @@ console.log(`think time: ${(used / moves).toFixed(3)} s a move on average over $
 EOF
 echo "games: $pgn"
 echo "UCI log: $uci"
+# A crash of the peer with no fault of Zarnik's: the match is cut short.
+[ $status -ne 0 ] || [ ${#peer[@]} -eq 0 ] || status=3
 exit $status

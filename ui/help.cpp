@@ -1,5 +1,7 @@
 #include "ui/help.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,8 +42,10 @@ void psp_help_load() {
     if (psp_help_size > 0) return;
     psp_help_size = 0;
     psp_help_current = 0;
-    char path[sizeof VORKA.home_dir + 16];
-    std::snprintf(path, sizeof path, "%s/help.txt", VORKA.home_dir);
+    // Beside the pictures, in the working directory: the user's folder keeps
+    // only what the game writes.
+    char cwd[sizeof VORKA.home_dir], path[sizeof cwd + 16];
+    std::snprintf(path, sizeof path, "%s/help.txt", getcwd(cwd, sizeof cwd) ? cwd : ".");
     FILE* fp = std::fopen(path, "r");
     if (!fp) {
         add_line("no help file found !");

@@ -1,4 +1,4 @@
-// The help viewer: "help.txt" of the home directory, 24 lines a page over
+// The help viewer: "help.txt" of the working directory, 24 lines a page over
 // the menu background, read once per run.
 #pragma once
 

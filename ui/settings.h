@@ -5,7 +5,7 @@
 #include <cstdio>
 
 struct VorkaSettings {
-    char home_dir[128];       // working directory at start-up; every data path hangs off it
+    char home_dir[128];       // folder of the settings, save/ and scr/ (ui/folders.h)
     char edit_filename[128];  // game file name shown in the menu and used for saving
     int cursor_x[2];          // cursor 0 (piece) and 1 (destination), column 0-7 from the left
     int cursor_y[2];          // row 0-7 from the top

@@ -1,7 +1,6 @@
 #include "ui/startup.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "ui/board_screen.h"
+#include "ui/folders.h"
 #include "ui/game_loop.h"
 #include "ui/keyboard.h"
 #include "ui/settings.h"
@@ -86,10 +86,7 @@ int psp_global_init() {
 int SDL_main(int argc, char** argv) {
     requested_scale = psp_window_scale(argc, argv);
     std::memset(&VORKA, 0, sizeof VORKA);
-    // A working directory too long for the record is no reason to put the
-    // data paths under the filesystem root.
-    if (!getcwd(VORKA.home_dir, sizeof VORKA.home_dir))
-        std::snprintf(VORKA.home_dir, sizeof VORKA.home_dir, ".");
+    psp_folders_init();
     if (!psp_sdl_init()) {
         std::fprintf(stderr, "zarnik-gp2x: can't open the 320x240 screen: %s\n", SDL_GetError());
         psp_sdl_exit(1);

@@ -1,5 +1,6 @@
 #include "engine/book/book.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "base/safe_file.h"
 #include "engine/board/hash.h"
 #include "engine/board/init.h"
+#include "engine/commands/paths.h"
 #include "engine/movegen/makemove.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/notation.h"
@@ -25,8 +27,8 @@ int newpos;
 std::int16_t bookmode = BOOK_PREFER;
 std::int16_t bookfirstlast;
 // The working directory first (a book built there with "book add"), then
-// the book shipped with the sources.
-const char* const bookbin[] = {"./book.dat", ZARNIK_BOOK_DIR "/book.dat", nullptr};
+// the book installed with the program (filled in by the first load).
+const char* bookbin[] = {"./book.dat", nullptr, nullptr};
 
 namespace {
 
@@ -153,9 +155,19 @@ void SizeFromHeader(FILE* fp) {
     digest_bits = DigestBitsFor(count);
 }
 
+// The installed book's place, from the program's data folder.
+void ListBookFiles() {
+    static char installed[PATH_MAX + 16];
+    const char* dir = ZarnikDataDir();
+    if (!*dir) return;
+    const int n = std::snprintf(installed, sizeof installed, "%s/%s", dir, kBookFile);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof installed) bookbin[1] = installed;
+}
+
 // First query: finds and reads the book. 0, 5 (none found) or 7.
 int LoadBook(bool listing) {
     const bool chatty = !(flags & FLAG_XBOARD);
+    ListBookFiles();
     for (int i = 0; bookbin[i]; ++i) {
         const char* name = bookbin[i];
         if (chatty) std::fprintf(ofp, "Looking for opening book in %s...\n", name);

@@ -36,15 +36,15 @@ constexpr int BOOK_ENOMEM = 7;    // out of memory
 
 extern BookEntry* bookpos;  // 2^digest_bits entries while book_allocated
 extern int digest_bits;
-extern int bookcnt;                  // records read plus positions added
-extern int bookhashcollisions;       // probe steps beyond the first slot
-extern int book_allocated;           // 1 while bookpos holds a table
-extern int bookloaded;               // 1 once a query has tried to load the book
-extern int existpos;                 // builder: positions found already present
-extern int newpos;                   // builder: positions added
-extern std::int16_t bookmode;        // BOOK_OFF .. BOOK_PREFER
-extern std::int16_t bookfirstlast;   // BOOK_PREFER draws among this many best moves
-extern const char* const bookbin[];  // files a query tries, ended by a null entry
+extern int bookcnt;                 // records read plus positions added
+extern int bookhashcollisions;      // probe steps beyond the first slot
+extern int book_allocated;          // 1 while bookpos holds a table
+extern int bookloaded;              // 1 once a query has tried to load the book
+extern int existpos;                // builder: positions found already present
+extern int newpos;                  // builder: positions added
+extern std::int16_t bookmode;       // BOOK_OFF .. BOOK_PREFER
+extern std::int16_t bookfirstlast;  // BOOK_PREFER draws among this many best moves
+extern const char* bookbin[];       // files a query tries, ended by a null entry
 // The bookfirstlast that "rating" sets, and that BOOK_PREFER uses while it
 // is 0, so that prefer mode never leaves the book unused.
 constexpr std::int16_t BOOK_FIRST_LAST_DEFAULT = 2;

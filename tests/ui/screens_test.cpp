@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -348,9 +349,13 @@ void forget_help() {
 }  // namespace
 
 TEST(Help, MissingFileAndLineEnds) {
-    TempDir d;
+    TempDir d, home;
+    WorkingDir in(d.path());
     VORKA = {};
-    std::snprintf(VORKA.home_dir, sizeof VORKA.home_dir, "%s", d.path().c_str());
+    // Read with the pictures from the working directory, never from the
+    // folder the game writes in.
+    std::snprintf(VORKA.home_dir, sizeof VORKA.home_dir, "%s", home.path().c_str());
+    std::ofstream(home / "help.txt") << "not this one\n";
     forget_help();
     psp_help_load();
     ASSERT_EQ(psp_help_size, 1);

@@ -1,16 +1,20 @@
 // Replays PGN games with chess.js, an independent move checker: every move
 // must be legal and every result must be what the final position or the
 // game's end comment says. Prints one line per game, then the score of
-// the engine named by --engine and the faults found.
-// Usage: node check-pgn.mjs [--engine NAME] FILE.pgn...
+// the engine named by --engine and the faults found. With --peer-crashed
+// (the match script saw the other engine crash, which stops the match) the
+// last game's unfinished end or loss on time is the crash's, not a fault.
+// Usage: node check-pgn.mjs [--engine NAME] [--peer-crashed] FILE.pgn...
 import { readFileSync } from 'node:fs';
 import { Chess } from 'chess.js';
 
 const args = process.argv.slice(2);
 let engine = 'Zarnik';
+let peerCrashed = false;
 const files = [];
 for (let i = 0; i < args.length; i++) {
   if (args[i] === '--engine') engine = args[++i];
+  else if (args[i] === '--peer-crashed') peerCrashed = true;
   else files.push(args[i]);
 }
 
@@ -23,9 +27,10 @@ function games(text) {
   return text.split(/\r?\n(?=\[Event )/).map((g) => g.trim()).filter((g) => g.startsWith('[Event '));
 }
 
-let played = 0, points = 0, faults = 0;
-for (const file of files) {
-  for (const pgn of games(readFileSync(file, 'utf8'))) {
+const all = files.flatMap((file) => games(readFileSync(file, 'utf8')));
+let played = 0, points = 0, faults = 0, crashes = 0;
+{
+  for (const pgn of all) {
     played++;
     const tag = (name) => (pgn.match(new RegExp(`\\[${name} "([^"]*)"\\]`)) || [])[1] || '';
     const white = tag('White'), black = tag('Black'), result = tag('Result');
@@ -53,12 +58,24 @@ for (const file of files) {
       if (faulty.test(end) && !sound.test(end)) problems.push(`ended "${end}"`);
     }
     const side = white.includes(engine) ? 'w' : black.includes(engine) ? 'b' : '';
+    // The peer's crash ends the last game unfinished, or with the peer's
+    // clock running out.
+    const peerLost = (result === '1-0' && side === 'w') || (result === '0-1' && side === 'b');
+    let crash = '';
+    if (peerCrashed && played === all.length && (result === '*' || (peerLost && /time/i.test(end)))) {
+      const own = problems.filter((p) => p === 'no result' || p.startsWith('ended '));
+      if (own.length === problems.length && own.length > 0) {
+        crash = '  PEER CRASH: ' + problems.join('; ');
+        problems.length = 0;
+        crashes++;
+      }
+    }
     if (result === '1-0') points += side === 'w' ? 1 : 0;
     if (result === '0-1') points += side === 'b' ? 1 : 0;
     if (result === '1/2-1/2' && side) points += 0.5;
     faults += problems.length;
-    console.log(`${played}. ${white} - ${black}: ${result} {${end}} ${plies} plies${problems.length ? '  FAULT: ' + problems.join('; ') : ''}`);
+    console.log(`${played}. ${white} - ${black}: ${result} {${end}} ${plies} plies${problems.length ? '  FAULT: ' + problems.join('; ') : ''}${crash}`);
   }
 }
-console.log(`${engine}: ${points} / ${played}, faults: ${faults}`);
+console.log(`${engine}: ${points} / ${played}, faults: ${faults}${crashes ? `, games ended by the peer's crash: ${crashes}` : ''}`);
 process.exit(faults > 0 || played === 0 ? 1 : 0);
