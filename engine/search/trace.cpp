@@ -97,7 +97,8 @@ std::string OwnTail(const Variation& v) {
 }
 
 // A GUI's form on one line: "ply score centiseconds nodes pv", mates as
-// 100000 + N, a fail low ending in '?' and a fail high in '!'.
+// 100000 + N, a fail high ending in '!' and a fail low in '?' after the
+// root move (xboard finds no move in a bare '?' and says so).
 std::string GuiLine(char marker, int score, long nodes, const Variation& v) {
     int shown = score;
     if (score > MATE_BOUND) shown = GUI_MATE_SCORE + MateDistance(score);
@@ -107,7 +108,10 @@ std::string GuiLine(char marker, int score, long nodes, const Variation& v) {
                   static_cast<long>(ElapsedTime * 100), nodes);
     std::string text = head;
     for (int i = 0; i < v.count; i++) (text += ' ') += v.san[i];
-    if (marker == '-') text += " ?";
+    if (marker == '-') {
+        SANMove(RootPV, 1);
+        ((text += ' ') += SANmv) += '?';
+    }
     if (marker == '+') text += '!';
     return text + "\n";
 }

@@ -49,7 +49,9 @@ class ThinkingSession : public ::testing::Test {
         dir_ = dir;
     }
     void TearDown() override { fs::remove_all(dir_); }
-    std::string Run(const std::string& input) { return enginetest::RunZarnik(input, dir_.string()); }
+    std::string Run(const std::string& input) {
+        return enginetest::RunZarnik(input, dir_.string());
+    }
     std::string Log() {
         std::ifstream in(dir_ / "log.000");
         std::stringstream s;
@@ -59,14 +61,14 @@ class ThinkingSession : public ::testing::Test {
     fs::path dir_;
 };
 
-// Mates as 100000 + N, fail high and low as '!' and '?', a long variation
-// on one line; the log keeps the engine's own forms.
+// Mates as 100000 + N, fail high and low as '!' and '?' after the root
+// move, a long variation on one line; the log keeps the engine's own forms.
 TEST_F(ThinkingSession, LinesInTheProtocolsFormAndTheLogInTheEnginesOwn) {
-    const std::string out = Run(
-        "xboard\nnew\nbook off\npost\nname Tester\ndepth 6\n"
-        "setboard 2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1\ngo\n"
-        "setboard k7/8/2K5/8/8/8/8/7R b - - 0 1\ngo\n"
-        "setboard 8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1\ndepth 9\ngo\nquit\n");
+    const std::string out =
+        Run("xboard\nnew\nbook off\npost\nname Tester\ndepth 6\n"
+            "setboard 2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1\ngo\n"
+            "setboard k7/8/2K5/8/8/8/8/7R b - - 0 1\ngo\n"
+            "setboard 8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1\ndepth 9\ngo\nquit\n");
     const std::vector<std::string> expected = {
         "1 -111 238 Nh7 Nxe5 dxe5",
         "2 -23 2051 Nh5!",
@@ -75,13 +77,13 @@ TEST_F(ThinkingSession, LinesInTheProtocolsFormAndTheLogInTheEnginesOwn) {
         "1 -676 2 Ka7",
         "2 -682 110 Ka7 Ra1+ Kb8 Kb6",
         "3 -676 282 Ka7 Ra1+ Kb8 Re1 Kc8",
-        "4 -100003 671 ?",
+        "4 -100003 671 Ka7?",
         "4 0 1235 Kb8 Rh8+ Ka7 Ra8+ Kxa8",
-        "5 -100003 1237 ?",
+        "5 -100003 1237 Kb8?",
         "5 -100002 2304 Kb8 Ra1 Kc8 Ra8#",
         "1 83 1 Kb2!",
         "1 83 4 Kb2",
-        "2 -4 10 ?",
+        "2 -4 10 Kb2?",
         "2 -4 18 Kb2 Kb6",
         "3 59 50 Kb2 Kb6 Kc3",
         "4 48 117 Kb2 Kb6 Kc3 Kc7",
@@ -184,12 +186,13 @@ TEST(ThinkingOverPipes, NoLineForAnUnfinishedIterationOrALeftPosition) {
         e.Send("ping 1\n");
         ASSERT_EQ(e.WaitFor("pong 1", 30), "pong 1") << c.stop << "\n" << e.seen();
         seen.push_back(Thinking(e.seen()));
-        for (const std::string& line : seen.back()) depth = std::max(depth, std::atoi(line.c_str()));
+        for (const std::string& line : seen.back())
+            depth = std::max(depth, std::atoi(line.c_str()));
     }
     char dir[] = "/tmp/zarnik_thinking_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::vector<std::string> whole = Thinking(enginetest::RunZarnik(
-        start + "depth " + std::to_string(depth) + "\ngo\nquit\n", dir));
+    const std::vector<std::string> whole = Thinking(
+        enginetest::RunZarnik(start + "depth " + std::to_string(depth) + "\ngo\nquit\n", dir));
     fs::remove_all(dir);
     for (size_t i = 0; i < seen.size(); i++) {
         ASSERT_LE(seen[i].size(), whole.size()) << cases[i].stop;
