@@ -20,6 +20,7 @@
 #include "engine/search/engine_turn.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
+#include "engine/search/trace.h"
 
 namespace {
 
@@ -75,18 +76,17 @@ int StopSearch() {
 }
 
 // Each engine message gets a line of its own, at once, so it stays in order
-// with what the commands print directly. A thinking line's head ends in a
-// tab and its variation follows on the same line.
+// with what the commands print directly. A thinking line has been printed
+// whole, in the GUI's form, by the search.
 void PrintMessage(const char* message) {
-    const size_t n = std::strlen(message);
-    const bool head = n > 0 && message[n - 1] == '\t';
+    if (IsThinkingHead(message)) return;
     // A move that will be taken back, and the game ends it would bring, are
     // not told.
-    if (!head && thinking && (analyzing || stopAction == LINE_ABANDON)) return;
+    if (thinking && (analyzing || stopAction == LINE_ABANDON)) return;
     char line[sizeof xboard_buffer + 32];
     ProtocolLine(message, line, sizeof line);
     std::fputs(line, stdout);
-    if (!head) std::fputc('\n', stdout);
+    std::fputc('\n', stdout);
 }
 
 // The engine's move, unless the line that stopped the search abandons it.

@@ -194,14 +194,19 @@ void Iterate() {
         Idepth++;
         rootscore = NO_ROOT_SCORE;
         score = SearchRoot(Idepth, alpha, beta);
+        // A line that came as the search ended may leave this position: it
+        // is read before a thinking line tells the GUI about it.
+        PollSearchStop();
         if (beta <= score && score <= 32766 && !(flags & FLAG_TIME_UP)) {
             ShowLine(RootPV, score, '+');
             rootscore = NO_ROOT_SCORE;
             score = SearchRoot(Idepth, beta, INF_SCORE);
+            PollSearchStop();
         } else if (score <= alpha && !(flags & FLAG_TIME_UP)) {
             ShowLine(RootPV, score, '-');
             rootscore = NO_ROOT_SCORE;
             score = SearchRoot(Idepth, -INF_SCORE, alpha);
+            PollSearchStop();
         }
         ShowLine(RootPV, score, '.');
         lastrootscore = score;

@@ -92,10 +92,14 @@ int Repeat() {
     return n;
 }
 
-void CheckClock() {
-    if (NodeCnt & 1023) return;
+void PollSearchStop() {
     FoldStopSignal();
     if (SearchPollHook && SearchPollHook()) SetFlags(FLAG_TIME_UP);
+}
+
+void CheckClock() {
+    if (NodeCnt & 1023) return;
+    PollSearchStop();
     // A fixed depth never reads the clock (a depth below 1 counts as none).
     if (SearchDepth > 0) return;
     ElapsedTime = GetElapsed(StartTime);

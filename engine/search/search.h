@@ -74,6 +74,9 @@ extern int (*KeyPressedHook)();
 // waiting). Null means never.
 extern int (*SearchPollHook)();
 
+// Folds in an interrupt and asks SearchPollHook; either sets FLAG_TIME_UP.
+void PollSearchStop();
+
 // The clock check made after each searched move: every 1024 nodes polls
 // SearchPollHook and, when the move is played on time, the clock.
 void CheckClock();

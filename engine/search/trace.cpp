@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/board/board.h"
 #include "engine/board/init.h"
@@ -15,6 +16,9 @@
 #include "engine/search/search.h"
 
 namespace {
+
+// A GUI reads a mate in N as this plus N, and being mated as its negative.
+constexpr int GUI_MATE_SCORE = 100000;
 
 // Plays the move on the board and starts the next ply's list after it,
 // where SANMove finds the moves of the position it describes.
@@ -36,15 +40,80 @@ bool Playable(int move) {
     return ok;
 }
 
-// Both streams get the tail of the line, unless a front end prints it.
-void Out(const char* text) {
-    if (ThinkingHook) return;
-    std::fputs(text, stdout);
-    if (ofp != stdout) std::fputs(text, ofp);
+// The moves a line shows, from RootPV, with their SAN texts.
+struct Variation {
+    int moves[SHOWLINE_MAX_PLY + 1];
+    char san[SHOWLINE_MAX_PLY + 1][sizeof SANmv];
+    int count;
+};
+
+// '-' shows no move, '+' the root move alone, the others the variation as
+// far as the table knows it. The board is walked and restored.
+void ReadVariation(char marker, int score, Variation* v) {
+    v->count = 0;
+    if (marker == '-') return;
+    SANMove(RootPV, 1);
+    std::memcpy(v->san[0], SANmv, sizeof SANmv);
+    v->moves[0] = RootPV;
+    v->count = 1;
+    if (marker == '+') return;
+
+    int line[SHOWLINE_MAX_PLY + 2];
+    line[1] = RootPV;
+    PlayOnLine(&line[1], 1);
+    int played = 1;
+    if (flags & FLAG_USE_HASH) {
+        for (int p = 2; p <= SHOWLINE_MAX_PLY; p++) {
+            if (!TTGetPV(board.sideToMove, p, rootscore, &line[p])) break;
+            if (std::abs(score) > MATE_BOUND && std::abs(score) == MATE_BASE - p) break;
+            if (Repeat()) break;
+            if (!Playable(line[p])) break;
+            SANMove(line[p], p);
+            std::memcpy(v->san[p - 1], SANmv, sizeof SANmv);
+            PlayOnLine(&line[p], p);
+            v->moves[p - 1] = line[p];
+            played = p;
+        }
+    }
+    v->count = played;
+    for (int p = played; p >= 1; p--) UnmakeMove(board.sideToMove, &line[p]);
 }
 
-void Report(char marker, int score, long nodes, const int* moves, int count) {
-    if (ThinkingHook) ThinkingHook({Idepth, marker, score, ElapsedTime, nodes, moves, count});
+// The engine's own tail: " Nf3 d5 ...", a new row after four tabs once a
+// row's moves pass 31 characters, and the newline.
+std::string OwnTail(const Variation& v) {
+    std::string text;
+    int length = 0;
+    for (int i = 0; i < v.count; i++) {
+        if (length > 31) {
+            text += "\n\t\t\t\t";
+            length = 0;
+        }
+        text += ' ';
+        text += v.san[i];
+        length += static_cast<int>(std::strlen(v.san[i]));
+    }
+    return text + "\n";
+}
+
+// A GUI's form on one line: "ply score centiseconds nodes pv", mates as
+// 100000 + N, a fail high ending in '!' and a fail low in '?' after the
+// root move (xboard finds no move in a bare '?' and says so).
+std::string GuiLine(char marker, int score, long nodes, const Variation& v) {
+    int shown = score;
+    if (score > MATE_BOUND) shown = GUI_MATE_SCORE + MateDistance(score);
+    if (score < -MATE_BOUND) shown = -GUI_MATE_SCORE - MateDistance(score);
+    char head[64];
+    std::snprintf(head, sizeof head, "%d %d %ld %ld", Idepth, shown,
+                  static_cast<long>(ElapsedTime * 100), nodes);
+    std::string text = head;
+    for (int i = 0; i < v.count; i++) (text += ' ') += v.san[i];
+    if (marker == '-') {
+        SANMove(RootPV, 1);
+        ((text += ' ') += SANmv) += '?';
+    }
+    if (marker == '+') text += '!';
+    return text + "\n";
 }
 
 }  // namespace
@@ -56,6 +125,11 @@ int MateDistance(int score) {
     return (score + MATE_BASE) / 2;
 }
 
+bool IsThinkingHead(const char* message) {
+    const size_t n = std::strlen(message);
+    return n > 0 && message[n - 1] == '\t';
+}
+
 void ShowLine(int move, int score, char marker) {
     (void)move;  // the line always starts from RootPV
     if (!(flags & FLAG_POST)) return;
@@ -64,74 +138,41 @@ void ShowLine(int move, int score, char marker) {
     if (rootscore == NO_ROOT_SCORE) return;
 
     ElapsedTime = GetElapsed(StartTime);
-    long nodes = NodeCnt + QuiesCnt;
-    bool mates = score > MATE_BOUND, mated = score < -MATE_BOUND;
-    int shown = (mates || mated) ? MateDistance(score) : score;
-    char head[128];
-    // With a front end printing the line, the head below goes through Out too.
-    if ((flags & FLAG_XBOARD) && !ThinkingHook) {
-        int secs = static_cast<int>(ElapsedTime);
+    const long nodes = NodeCnt + QuiesCnt;
+    Variation v;
+    ReadVariation(marker, score, &v);
+    if (ThinkingHook) {
+        ThinkingHook({Idepth, marker, score, ElapsedTime, nodes, v.moves, v.count});
+        return;
+    }
+
+    const bool mates = score > MATE_BOUND, mated = score < -MATE_BOUND;
+    const int shown = (mates || mated) ? MateDistance(score) : score;
+    const bool xboard = (flags & FLAG_XBOARD) != 0;
+    if (xboard) {
+        const int secs = static_cast<int>(ElapsedTime);
         if (mates)
             xboard_printf("%d%c Mat%d %d %ld\t", Idepth, marker, shown, secs, nodes);
         else if (mated)
             xboard_printf("%d%c -Mat%2d %d %ld\t", Idepth, marker, shown, secs, nodes);
         else
             xboard_printf("%d%c %d %d %ld\t", Idepth, marker, shown, secs, nodes);
-        if (ofp != stdout) {
-            const char* form = mates   ? "%2d%c%7.2f  Mat%02d%10ld\t"
-                               : mated ? "%2d%c%7.2f -Mat%02d%10ld\t"
-                                       : "%2d%c%7.2f%7d%10ld\t";
-            std::fprintf(ofp, form, Idepth, marker, ElapsedTime, shown, nodes);
-        }
-    } else {
-        const char* form = mates   ? "\r%2d%c%7.2f  Mat%02d%10ld\t"
-                           : mated ? "\r%2d%c%7.2f -Mat%02d%10ld\t"
-                                   : "\r%2d%c%7.2f%7d%10ld\t";
-        std::snprintf(head, sizeof head, form, Idepth, marker, ElapsedTime, shown, nodes);
-        Out(head);
+        // Once the search is stopped the iteration is unfinished, or the GUI
+        // has sent a line that leaves this position: it gets nothing.
+        if (!(flags & FLAG_TIME_UP)) std::fputs(GuiLine(marker, score, nodes, v).c_str(), stdout);
     }
-
-    if (marker == '-') {
-        Out("\n");
-        Report(marker, score, nodes, nullptr, 0);
-        return;
-    }
-    char text[16];
-    SANMove(RootPV, 1);
-    std::snprintf(text, sizeof text, " %s", SANmv);
-    Out(text);
-    if (marker == '+') {
-        Out("\n");
-        Report(marker, score, nodes, &RootPV, 1);
-        return;
-    }
-
-    int line[SHOWLINE_MAX_PLY + 2];
-    line[1] = RootPV;
-    int length = static_cast<int>(std::strlen(SANmv));
-    PlayOnLine(&line[1], 1);
-    int played = 1;
-    if (flags & FLAG_USE_HASH) {
-        for (int p = 2; p <= SHOWLINE_MAX_PLY; p++) {
-            if (!TTGetPV(board.sideToMove, p, rootscore, &line[p])) break;
-            if (std::abs(score) > MATE_BOUND && std::abs(score) == MATE_BASE - p) break;
-            if (Repeat()) break;
-            if (!Playable(line[p])) break;
-            if (length > 31) {
-                Out("\n\t\t\t\t");
-                length = 0;
-            }
-            SANMove(line[p], p);
-            std::snprintf(text, sizeof text, " %s", SANmv);
-            Out(text);
-            PlayOnLine(&line[p], p);
-            length += static_cast<int>(std::strlen(SANmv));
-            played = p;
-        }
-    }
-    Out("\n");
-    Report(marker, score, nodes, line + 1, played);
-    for (int p = played; p >= 1; p--) UnmakeMove(board.sideToMove, &line[p]);
+    // The engine's own long form, in the log and, outside xboard mode, on
+    // standard output, where the carriage return writes over the root-move
+    // progress line.
+    const char* form = mates   ? "%2d%c%7.2f  Mat%02d%10ld\t"
+                       : mated ? "%2d%c%7.2f -Mat%02d%10ld\t"
+                               : "%2d%c%7.2f%7d%10ld\t";
+    char head[64];
+    std::snprintf(head, sizeof head, form, Idepth, marker, ElapsedTime, shown, nodes);
+    const char* lead = xboard ? "" : "\r";
+    const std::string tail = OwnTail(v);
+    if (!xboard) std::fprintf(stdout, "%s%s%s", lead, head, tail.c_str());
+    if (ofp != stdout) std::fprintf(ofp, "%s%s%s", lead, head, tail.c_str());
     std::fflush(stdout);
     if (ofp != stdout) std::fflush(ofp);
 }

@@ -33,29 +33,85 @@ TEST_F(SearchTest, MateDistanceOfTheShownScore) {
     for (const Case& c : cases) EXPECT_EQ(MateDistance(c.score), c.moves) << c.score;
 }
 
-TEST_F(SearchTest, ShowLineHeadForms) {
+// What the log stream receives while run() prints.
+template <typename F>
+std::string Logged(F run) {
+    std::FILE* log = std::tmpfile();
+    ofp = log;
+    run();
+    ofp = stdout;
+    std::string text;
+    std::rewind(log);
+    for (int c; (c = std::fgetc(log)) != EOF;) text += static_cast<char>(c);
+    std::fclose(log);
+    return text;
+}
+
+// Each form, 1.25 s into the search: the message buffer's head in whole
+// seconds, the GUI's line in centiseconds with 100000 + N for mates, and
+// the long form in the log and, outside xboard mode, on standard output.
+TEST_F(SearchTest, ShowLineForms) {
     SetPosition("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
     struct Case {
         unsigned mode;
         int score;
-        const char* buffer;   // xboard head, "" when none
-        const char* printed;  // regex over standard output
+        char marker;
+        const char* buffer;   // "" when none
+        const char* printed;  // regexes, R for the root move's SAN
+        const char* logged;
     } cases[] = {
-        {FLAG_XBOARD, 32767, "3. Mat1 0 1234\t", "^ \\S+\n$"},
-        {FLAG_XBOARD, -32766, "3. -Mat 1 0 1234\t", "^ \\S+\n$"},
-        {FLAG_XBOARD, 57, "3. 57 0 1234\t", "^ \\S+\n$"},
-        {0, 32767, "", "^\r 3\\.   0\\.0[0-9]  Mat01      1234\t \\S+\n$"},
-        {0, -32766, "", "^\r 3\\.   0\\.0[0-9] -Mat01      1234\t \\S+\n$"},
-        {0, -57, "", "^\r 3\\.   0\\.0[0-9]    -57      1234\t \\S+\n$"},
+        {FLAG_XBOARD, 32767, '.', "3. Mat1 1 1234\t", "3 100001 12[5-9] 1234 R\n",
+         " 3\\.   1\\.2[5-9]  Mat01      1234\t R\n"},
+        {FLAG_XBOARD, -32766, '.', "3. -Mat 1 1 1234\t", "3 -100001 12[5-9] 1234 R\n",
+         " 3\\.   1\\.2[5-9] -Mat01      1234\t R\n"},
+        {FLAG_XBOARD, 57, '+', "3+ 57 1 1234\t", "3 57 12[5-9] 1234 R!\n",
+         " 3\\+   1\\.2[5-9]     57      1234\t R\n"},
+        {FLAG_XBOARD, -80, '-', "3- -80 1 1234\t", "3 -80 12[5-9] 1234 R\\?\n",
+         " 3-   1\\.2[5-9]    -80      1234\t\n"},
+        {0, 32767, '.', "", "\r 3\\.   1\\.2[5-9]  Mat01      1234\t R\n",
+         "\r 3\\.   1\\.2[5-9]  Mat01      1234\t R\n"},
+        {0, -32766, '+', "", "\r 3\\+   1\\.2[5-9] -Mat01      1234\t R\n",
+         "\r 3\\+   1\\.2[5-9] -Mat01      1234\t R\n"},
+        {0, -57, '-', "", "\r 3-   1\\.2[5-9]    -57      1234\t\n",
+         "\r 3-   1\\.2[5-9]    -57      1234\t\n"},
     };
     for (const Case& c : cases) {
         flags = c.mode | FLAG_POST;  // no hash: the variation is the root move alone
         Prepare(3, 1000, 234);
+        StartTime.tv_sec -= 1;
+        StartTime.tv_usec -= 250000;
+        if (StartTime.tv_usec < 0) {
+            StartTime.tv_sec -= 1;
+            StartTime.tv_usec += 1000000;
+        }
+        SANMove(RootPV, 1);
+        const std::string san = SANmv;
+        auto pattern = [&](std::string text) {
+            for (size_t at; (at = text.find('R')) != std::string::npos;) text.replace(at, 1, san);
+            return std::regex(text);
+        };
         xboard_buffer[0] = '\0';
-        std::string out = Printed([&] { ShowLine(RootPV, c.score, '.'); });
+        std::string out;
+        std::string log =
+            Logged([&] { out = Printed([&] { ShowLine(RootPV, c.score, c.marker); }); });
         EXPECT_STREQ(xboard_buffer, c.buffer) << c.score;
-        EXPECT_TRUE(std::regex_search(out, std::regex(c.printed))) << c.score << " [" << out << "]";
+        EXPECT_TRUE(std::regex_match(out, pattern(c.printed))) << c.score << " [" << out << "]";
+        EXPECT_TRUE(std::regex_match(log, pattern(c.logged))) << c.score << " [" << log << "]";
     }
+}
+
+// Once the search is stopped, an unfinished iteration or a position the GUI
+// has left: the GUI gets nothing, the buffer and the log still the line.
+TEST_F(SearchTest, ShowLineTellsTheGuiNothingOnceStopped) {
+    SetPosition("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+    Prepare(3, 1000, 234);
+    flags = FLAG_XBOARD | FLAG_POST | FLAG_TIME_UP;
+    xboard_buffer[0] = '\0';
+    std::string out;
+    std::string log = Logged([&] { out = Printed([] { ShowLine(RootPV, 57, '.'); }); });
+    EXPECT_EQ(out, "");
+    EXPECT_STREQ(xboard_buffer, "3. 57 0 1234\t");
+    EXPECT_NE(log.find("     57      1234\t "), std::string::npos) << log;
 }
 
 TEST_F(SearchTest, ShowLineGateAndMarkers) {
@@ -151,5 +207,11 @@ TEST_F(SearchTest, ShowLineWrapsLongVariations) {
         int chars = static_cast<int>(row.size() - std::count(row.begin(), row.end(), ' '));
         EXPECT_GT(chars, 31) << row;
     }
+    // A GUI gets the same moves on one line.
+    flags = FLAG_XBOARD | FLAG_POST | FLAG_USE_HASH;
+    std::string gui = Printed([&] { ShowLine(RootPV, score, '.'); });
+    std::string sameMoves = std::regex_replace(pv, std::regex("\n\t\t\t\t"), "");
+    EXPECT_TRUE(std::regex_match(gui, std::regex("7 -?[0-9]+ [0-9]+ [0-9]+ [^\n\t]+\n"))) << gui;
+    EXPECT_EQ(gui.substr(gui.size() - sameMoves.size()), sameMoves) << gui;
     EXPECT_EQ(enginetest::CheckConsistency(), "");
 }
