@@ -5,6 +5,10 @@
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
 
+// Taking a move back copies the record back: fewer steps than undoing each
+// change of it.
+Board MoveBefore[MAXGAMEDEPTH];
+
 namespace {
 
 // A square's bit in each of the three rotated layouts.
@@ -36,10 +40,6 @@ inline void Shift(int s, int p, int a, int b) {
     FlipRotated(b);
 }
 
-// The position record before each move, by its GameCnt: taking a move back
-// copies the record back, fewer steps than undoing each change of it.
-Board before[MAXGAMEDEPTH];
-
 // The rook's squares of a castling move, from the king's destination.
 inline void CastleRook(int kingTo, int* from, int* to) {
     const Castling& c = CastlingTo(kingTo);
@@ -60,7 +60,7 @@ void MakeMove(int s, int* m) {
     int oldEp = board.epSquare;
 
     GameEntry& g = Game[++GameCnt];
-    before[GameCnt] = board;
+    MoveBefore[GameCnt] = board;
     g.epSquare = static_cast<std::int16_t>(oldEp);
     g.castleRights = board.castleRights;
     g.fiftyBase = static_cast<std::int16_t>(Game50);
@@ -193,7 +193,7 @@ void UnmakeMove(int s, int* m) {
     const GameEntry& g = Game[GameCnt];
     int from = FROMSQ(move), to = TOSQ(move);
 
-    board = before[GameCnt];
+    board = MoveBefore[GameCnt];
     cboard[from] = PROMOTEPIECE(move) ? PIECE_PAWN : cboard[to];
     Mvboard[from] = Mvboard[to] - 1;
     cboard[to] = CAPTUREPIECE(move);
