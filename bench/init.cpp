@@ -6,6 +6,7 @@
 #include "engine/board/hash.h"
 #include "engine/board/init.h"
 #include "engine/board/tables.h"
+#include "engine/movegen/makemove.h"
 #include "engine/records/epd.h"
 #include "engine/search/hashtable.h"
 
@@ -66,6 +67,7 @@ void PrintFootprint() {
                                  sizeof boxes + sizeof boardhalf + sizeof boardside},
         {"hash keys", sizeof hashcode + sizeof ephash + 5 * sizeof Sidehash},
         {"Game history", sizeof Game},
+        {"position before each move (MoveBefore)", sizeof MoveBefore},
         {"Tree", sizeof Tree},
     };
     size_t total = 0;

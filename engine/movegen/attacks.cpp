@@ -179,7 +179,8 @@ void FindPins(BitBoard* out) {
                     int ts = FirstSquare(t);
                     t &= NotBitPosArray[ts];
                     BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
-                    if ((between & board.bySide[x]) && PopCount(between) == 1) pins |= between;
+                    // Exactly one man between, and one of x's: no count needed.
+                    if ((between & board.bySide[x]) && !(between & (between - 1))) pins |= between;
                 }
             }
         }

@@ -12,10 +12,21 @@ inline BitBoard BishopAttacks(int sq) {
            Bishop315Atak[sq][(board.occupied315 >> Shift315[sq]) & Mask315[sq]];
 }
 
+// Byte i of a bitboard, (b >> 8 * i) & 255. A rank of the occupancy board
+// and a file of the 90-degree board are whole bytes: on a little-endian
+// processor one byte load, where a 32-bit one shifts both halves of the board.
+inline unsigned BoardByte(const BitBoard& b, int i) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    return reinterpret_cast<const unsigned char*>(&b)[i];
+#else
+    return static_cast<unsigned>(b >> (8 * i)) & 255;
+#endif
+}
+
 // Squares a rook on sq attacks with the current occupancy.
 inline BitBoard RookAttacks(int sq) {
-    return Rook00Atak[sq][(board.occupied >> Shift00[sq]) & 255] |
-           Rook90Atak[sq][(board.occupied90 >> Shift90[sq]) & 255];
+    return Rook00Atak[sq][BoardByte(board.occupied, Shift00[sq] >> 3)] |
+           Rook90Atak[sq][BoardByte(board.occupied90, Shift90[sq] >> 3)];
 }
 
 // Squares a queen on sq attacks with the current occupancy.

@@ -5,6 +5,10 @@
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
 
+// Taking a move back copies the record back: fewer steps than undoing each
+// change of it.
+Board MoveBefore[MAXGAMEDEPTH];
+
 namespace {
 
 // A square's bit in each of the three rotated layouts.
@@ -56,6 +60,7 @@ void MakeMove(int s, int* m) {
     int oldEp = board.epSquare;
 
     GameEntry& g = Game[++GameCnt];
+    MoveBefore[GameCnt] = board;
     g.epSquare = static_cast<std::int16_t>(oldEp);
     g.castleRights = board.castleRights;
     g.fiftyBase = static_cast<std::int16_t>(Game50);
@@ -187,65 +192,30 @@ void UnmakeMove(int s, int* m) {
     int v = s ^ 1;
     const GameEntry& g = Game[GameCnt];
     int from = FROMSQ(move), to = TOSQ(move);
-    int p = cboard[to];
 
-    Shift(v, p, to, from);
-    cboard[from] = p;
+    board = MoveBefore[GameCnt];
+    cboard[from] = PROMOTEPIECE(move) ? PIECE_PAWN : cboard[to];
     Mvboard[from] = Mvboard[to] - 1;
-    cboard[to] = 0;
+    cboard[to] = CAPTUREPIECE(move);
     Mvboard[to] = g.savedMoveCount;
-
-    if (p == PIECE_KING) board.kingSquare[v] = static_cast<std::int16_t>(from);
-
-    if (int c = CAPTUREPIECE(move)) {
-        BitBoard tb = SquareBit(to);
-        board.byPiece[s][c] |= tb;
-        board.bySide[s] |= tb;
-        board.occupied |= tb;
-        FlipRotated(to);
-        ExchCnt[v]--;
-        board.material[s] += Value[c];
-        if (c != PIECE_PAWN) board.pieceMaterial[s] += Value[c];
-        cboard[to] = c;
-    }
-
-    if (int q = PROMOTEPIECE(move)) {
-        BitBoard fb = SquareBit(from);
-        cboard[from] = PIECE_PAWN;
-        board.byPiece[v][q] &= ~fb;
-        board.byPiece[v][PIECE_PAWN] |= fb;
-        board.material[v] += 100 - Value[q];
-        board.pieceMaterial[v] -= Value[q];
-    }
+    if (CAPTUREPIECE(move)) ExchCnt[v]--;
 
     if (move & MOVE_EN_PASSANT) {
-        int e = v == SIDE_WHITE ? g.epSquare - 8 : g.epSquare + 8;
-        BitBoard eb = SquareBit(e);
         ExchCnt[v]--;
-        FlipRotated(e);
-        board.byPiece[s][PIECE_PAWN] |= eb;
-        board.bySide[s] |= eb;
-        board.occupied |= eb;
-        cboard[e] = PIECE_PAWN;
-        board.material[s] += 100;
+        cboard[v == SIDE_WHITE ? g.epSquare - 8 : g.epSquare + 8] = PIECE_PAWN;
     }
 
     if (move & MOVE_CASTLE) {
         int rf, rt;
         CastleRook(to, &rf, &rt);
-        Shift(v, PIECE_ROOK, rt, rf);
         cboard[rf] = PIECE_ROOK;
         Mvboard[rf] = 0;
         cboard[rt] = 0;
         Mvboard[rt] = 0;
-        board.hasCastled[v] = 0;
     }
 
     Game50 = g.fiftyBase;
-    board.sideToMove = static_cast<std::int16_t>(v);
-    board.castleRights = g.castleRights;
     HashKey = g.hashKey;
-    board.epSquare = g.epSquare;
     PawnHashKey = g.pawnHashKey;
     GameCnt--;
 }

@@ -12,6 +12,10 @@ void MakeMove(int s, int* m);
 // opponent) and *m the word MakeMove left.
 void UnmakeMove(int s, int* m);
 
+// The position record before each move, by its GameCnt (MakeMove keeps it,
+// UnmakeMove copies it back).
+extern Board MoveBefore[MAXGAMEDEPTH];
+
 // Passes the turn of side s (the side to move), for null-move pruning.
 void MakeNullMove(int s);
 

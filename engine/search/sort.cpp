@@ -1,5 +1,6 @@
 #include "engine/search/sort.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/board/tables.h"
@@ -26,14 +27,12 @@ inline int PassedPawnTerm(int s, int move) {
 
 // Moves the best leaf of [from, end) to from (the selection step of pick).
 inline void SelectBest(TreeLeaf* from, TreeLeaf* end) {
-    // Held in locals so the scan compiles to conditional moves.
-    TreeLeaf* best = from;
+    // The highest score first, then the earliest leaf holding it: the first
+    // scan carries one value, not two.
     int bestScore = from->score;
-    for (TreeLeaf* t = from + 1; t < end; t++) {
-        bool better = t->score > bestScore;
-        bestScore = better ? t->score : bestScore;
-        best = better ? t : best;
-    }
+    for (const TreeLeaf* t = from + 1; t < end; t++) bestScore = std::max(bestScore, t->score);
+    TreeLeaf* best = from;
+    while (best->score != bestScore) best++;
     if (best != from) {
         TreeLeaf tmp = *from;
         *from = *best;
