@@ -180,11 +180,12 @@ TEST_F(Pgn, TagNameLimit) {
 }
 
 TEST_F(Pgn, CommentPlacementAndVariations) {
-    ASSERT_EQ(Load("{before} 1. e4 {first} e5 (1... c5 {sic}) 2. Nf3 ; line\n*"), 0);
+    ASSERT_EQ(Load("{before} 1. e4 {first} e5 (1... c5 {sic}) 2. Nf3 ; li}ne\n*"), 0);
     EXPECT_EQ(Text(initial_comments), "{before}");
     EXPECT_EQ(Text(Game[0].comment), "{first}");
     EXPECT_EQ(Text(Game[1].comment), "(1... c5 {sic})");
-    EXPECT_EQ(Text(Game[2].comment), "; line\n");
+    // A line comment is kept in braces, the one form every reader knows.
+    EXPECT_EQ(Text(Game[2].comment), "{ line}");
 }
 
 TEST_F(Pgn, OnlyTheFirstGameAndAFreshScannerPerFile) {
