@@ -27,5 +27,8 @@ if [ "${CI:-}" = true ] || [[ " $* " == *" --arm "* ]]; then
     bash scripts/test-arm.sh
 fi
 
+# The PGN round trip on a sample of the master games (1,000 by hand).
+bash scripts/pgn-round-trip.sh "${ROUND_TRIP_GAMES:-100}"
+
 # A bounded run of each fuzz target (clang's libFuzzer): the PGN and settings readers.
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

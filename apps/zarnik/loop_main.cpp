@@ -131,8 +131,7 @@ void HandleLine(int status, int column) {
                         static_cast<int>(sizeof inputstr) - 1);
             return;
         case LINE_BAD_BYTE:
-            std::printf("Error (control character or non-ASCII byte at column %d): ignored\n",
-                        column);
+            std::printf("Error (control character at column %d): ignored\n", column);
             return;
         default: break;
     }

@@ -48,8 +48,7 @@ bool Usable(int status, int column) {
     if (status == LINE_TOO_LONG)
         Note("line longer than " + std::to_string(sizeof line - 1) + " characters ignored");
     else if (status == LINE_BAD_BYTE)
-        Note("line with a control character or non-ASCII byte at column " + std::to_string(column) +
-             " ignored");
+        Note("line with a control character at column " + std::to_string(column) + " ignored");
     return status == LINE_OK;
 }
 

@@ -4,7 +4,8 @@ namespace {
 
 bool Refused(int c, const LineRules& rules) {
     if (!rules.textOnly) return c == '\0';
-    return (c < 0x20 && c != '\t') || c >= 0x7f;
+    // Bytes above 127 are UTF-8 or Latin-1 letters of names and file names.
+    return (c < 0x20 && c != '\t') || c == 0x7f;
 }
 
 int StreamByte(void* from) { return std::getc(static_cast<FILE*>(from)); }

@@ -14,7 +14,7 @@ constexpr int LINE_ABANDONED = 4;  // more than skipMax bytes without a line fee
 
 // Which bytes a line may hold and how far a bad line is read.
 struct LineRules {
-    // Printable ASCII and tabs only (commands); otherwise only NUL is refused.
+    // No control characters but tabs (commands); otherwise only NUL is refused.
     bool textOnly;
     // A line longer than this many bytes is left unread: reading stops; 0
     // reads every line to its end.

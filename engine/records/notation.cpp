@@ -1,5 +1,6 @@
 #include "engine/records/notation.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -228,21 +229,47 @@ void SANMove(int m, int ply) {
     std::memcpy(SANmv, text, sizeof SANmv);
 }
 
+size_t MoveTextLength(const char* text) {
+    size_t n = std::strlen(text);
+    for (;;) {
+        while (n > 0 && (std::strchr("!?+#", text[n - 1]) ||
+                         std::isspace(static_cast<unsigned char>(text[n - 1]))))
+            --n;
+        if (n >= 4 && !strncasecmp(text + n - 4, "e.p.", 4)) {
+            n -= 4;
+            continue;
+        }
+        return n;
+    }
+}
+
 TreeLeaf* ValidateMove(const char* text) {
     GenRootMoves();
 
+    // The move without its marks and blanks; a capture's 'x' and a
+    // promotion's '=' go only where they join two parts of the move, so that
+    // stray letters (xxe2e4) refuse the text instead of vanishing.
     char s[128];
     size_t n = 0;
-    for (const char* p = text; *p; ++p) {
-        char c = *p;
-        if (c == 'x' || c == '+' || c == '=' || std::isspace(static_cast<unsigned char>(c)))
-            continue;
+    const size_t end = MoveTextLength(text);
+    bool joined = false;  // the last character was such a joint
+    for (size_t i = 0; i < end; ++i) {
+        char c = text[i];
+        if (std::isspace(static_cast<unsigned char>(c))) continue;
+        if ((c == 'x' || c == '=') && n > 0 && !joined) {
+            size_t next = i + 1;
+            while (next < end && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+            if (next < end && text[next] != 'x' && text[next] != '=') {
+                joined = true;
+                continue;
+            }
+        }
+        joined = false;
         // Longer than any line the engine reads: no move, rather than a cut one.
         if (n + 1 >= sizeof s) return nullptr;
         s[n++] = c;
     }
     s[n] = '\0';
-    if (n > 0 && (s[n - 1] == '#' || s[n - 1] == '+' || s[n - 1] == '=')) s[--n] = '\0';
 
     auto at = [&](size_t i) { return i <= n ? s[i] : '\0'; };
     char s0 = at(0), s1 = at(1), s2 = at(2), s3 = at(3);
@@ -260,23 +287,32 @@ TreeLeaf* ValidateMove(const char* text) {
         return IsInMoveList(1, c.kingFrom, c.kingTo, ' ');
     }
 
+    // Each form below reads the whole text: a move with more after it
+    // (e2e4e4, a second move run into the first) is no move. A promotion
+    // letter is the one character a pawn's forms may add.
+
     // 3: coordinate move.
-    if (IsFile(s0) && IsRank(s1) && IsFile(s2) && IsRank(s3))
+    if (IsFile(s0) && IsRank(s1) && IsFile(s2) && IsRank(s3)) {
+        if (n > 5) return nullptr;
         return IsInMoveList(1, SquareOf(s0, s1), SquareOf(s2, s3), n == 5 ? at(4) : ' ');
+    }
 
     // 4: pawn advance.
     if (IsFile(s0) && IsRank(s1)) {
+        if (n > 3) return nullptr;
         int to = SquareOf(s0, s1);
         char promo = s2 ? s2 : ' ';
         int origin = white ? to - 8 : to + 8;
         if (OwnPawnOn(origin, side)) return IsInMoveList(1, origin, to, promo);
         origin = white ? to - 16 : to + 16;
-        if (!OwnPawnOn(origin, side)) return nullptr;
+        // A double step never promotes: a letter after it is stray.
+        if (n > 2 || !OwnPawnOn(origin, side)) return nullptr;
         return IsInMoveList(1, origin, to, ' ');
     }
 
     // 5: pawn capture naming the destination.
     if (IsFile(s0) && IsFile(s1) && IsRank(s2)) {
+        if (n > 4) return nullptr;
         int to = SquareOf(s1, s2);
         int rank = RANK(to) + (white ? -1 : 1);
         if (rank < 0 || rank > 7) return nullptr;
@@ -285,6 +321,7 @@ TreeLeaf* ValidateMove(const char* text) {
 
     // 6: pawn capture naming only the files.
     if (IsFile(s0) && IsFile(s1)) {
+        if (n > 3) return nullptr;
         int f0 = s0 - 'a', f1 = s1 - 'a';
         // Only a neighbouring file is a capture; other pairs would step the
         // pawn off its own rank's geometry.
@@ -347,11 +384,13 @@ TreeLeaf* ValidateMove(const char* text) {
     if (piece_id(s0)) {
         BitBoard movers = board.byPiece[side][piece_id(s0)];
         char df, dr;
+        size_t length = 4;
         if (IsFile(s1) && IsRank(s2) && IsFile(s3) && IsRank(at(4))) {
             // The full origin square (Qh4e1): that man, or nothing.
             movers &= BitPosArray[SquareOf(s1, s2)];
             df = s3;
             dr = at(4);
+            length = 5;
         } else if (IsRank(s1)) {
             movers &= RankBit[s1 - '1'];
             df = s2;
@@ -363,10 +402,11 @@ TreeLeaf* ValidateMove(const char* text) {
         } else if (IsFile(s1) && IsRank(s2)) {
             df = s1;
             dr = s2;
+            length = 3;
         } else {
             return nullptr;
         }
-        if (!IsFile(df) || !IsRank(dr) || !movers) return nullptr;
+        if (n != length || !IsFile(df) || !IsRank(dr) || !movers) return nullptr;
         return OnlyMoveTo(movers, SquareOf(df, dr), text, s);
     }
 

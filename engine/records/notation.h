@@ -2,6 +2,8 @@
 // a pseudo-legality test for stray move words, and the move parser.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/board/board.h"
 
 // SAN of the last SANMove call, NUL-terminated (at most 7 characters).
@@ -37,10 +39,17 @@ int IsLegalMove(int m);
 // be one of its moves. Uses ply + 1 for the check test; GenCnt is unchanged.
 void SANMove(int m, int ply);
 
+// Length of a move text without the marks that may follow the move: check
+// and mate signs, annotations (!, ?, !!, ?!, ...) and "e.p.", in any order,
+// blanks between them included.
+size_t MoveTextLength(const char* text);
+
 // Parses a move in any accepted form (e2e4, e7e8q, Nbd2, N1d2, Qh4e1 with
 // the full origin square, exd5, ed, e8=Q+, O-O-O, NxB, ...) against the legal moves of the side to
-// move, which it generates into the ply-1 list. Returns that leaf, or null when the text names no
-// legal move or is ambiguous (ambiguity is reported on stdout).
+// move, which it generates into the ply-1 list. The marks MoveTextLength
+// skips may follow; anything else after the move refuses the text. Returns
+// that leaf, or null when the text names no legal move or is ambiguous
+// (ambiguity is reported on stdout).
 TreeLeaf* ValidateMove(const char* text);
 
 // Plays m, a move of the ply-1 list, for the side to move and writes its SAN

@@ -53,3 +53,6 @@ void append_str(char** place, const char* text);
 // Appends text to the current comment target (initial_comments before the
 // first move, else the comment of the last move) when data_dest is DEST_GAME.
 void append_comment(const char* text);
+// Before each piece of comment text (a comment, annotation or variation):
+// parts it from a piece already on the current target by a blank.
+void StartCommentPiece();

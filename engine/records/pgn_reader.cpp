@@ -1,5 +1,6 @@
 // Loading a PGN game, the game texts it leaves and the trusted players of
 // the book builder. The scanner itself is generated from pgn.l.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,14 +161,27 @@ void append_str(char** place, const char* text) {
     *place = s;
 }
 
+namespace {
+
+char** CommentTarget() {
+    // The comment after white's first move belongs to that move.
+    return GameCnt < 0 ? &initial_comments : MoveComment(GameCnt);
+}
+
+}  // namespace
+
 void append_comment(const char* text) {
     if (data_dest != DEST_GAME) return;
-    // The comment after white's first move belongs to that move.
-    if (GameCnt < 0) {
-        append_str(&initial_comments, text);
-        return;
-    }
-    append_str(MoveComment(GameCnt), text);
+    append_str(CommentTarget(), text);
+}
+
+void StartCommentPiece() {
+    if (data_dest != DEST_GAME) return;
+    const char* text = *CommentTarget();
+    const size_t n = text ? std::strlen(text) : 0;
+    // Glued ($1{good}) the pieces would read back as one annotation.
+    if (n > 0 && !std::isspace(static_cast<unsigned char>(text[n - 1])))
+        append_str(CommentTarget(), " ");
 }
 
 int PGNReadFromFile(const char* path) {

@@ -4,13 +4,16 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "base/safe_file.h"
 #include "engine/board/board.h"
 #include "engine/board/game_record.h"
 #include "engine/commands/commands.h"
+#include "engine/movegen/makemove.h"
 #include "engine/records/epd.h"
 #include "engine/records/pgn.h"
+#include "engine/search/engine_turn.h"
 
 char name[50];
 
@@ -55,23 +58,82 @@ std::string Today() {
     return date;
 }
 
-// The FEN of the position the game record started from, or "" when that is
-// the initial position (no SetUp and FEN tags then).
-std::string StartFEN() {
+// The FEN of a position, or "" for the initial position (no SetUp and FEN
+// tags then).
+std::string FenOf(const BoardSnapshot& position) {
     char fen[100];
-    BoardFEN(GameStartPosition(), fen, sizeof fen);
+    BoardFEN(position, fen, sizeof fen);
     return std::strcmp(fen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") ? fen : "";
+}
+
+// The part of the record a move list can show, and the position it starts
+// from.
+struct Playable {
+    int first;        // the first half-move written
+    std::string fen;  // its position, "" for the initial one
+};
+
+// "switch" hands the move over without a move, which no move list can
+// show: the record is written from the position after the last such pass.
+// The passes are found by replaying the record from its start; the board
+// and the record are put back as they were.
+Playable PlayableRecord() {
+    const BoardSnapshot now = TakeBoardSnapshot();
+    const int count = GameCnt, fifty = Game50, exchanges[2] = {ExchCnt[0], ExchCnt[1]};
+    const std::vector<GameEntry> entries(Game, Game + count + 1);
+    Playable from{0, FenOf(GameStartPosition())};
+    bool replayed = true;
+    RestoreBoardSnapshot(GameStartPosition());
+    GameCnt = -1;
+    auto passed = [&](int i) {
+        board.sideToMove = static_cast<std::int16_t>(board.sideToMove ^ 1);
+        board.epSquare = -1;
+        from = {i, FenOf(TakeBoardSnapshot())};
+    };
+    for (int i = 0; i <= count; ++i) {
+        int m = entries[static_cast<size_t>(i)].move;
+        const BitBoard origin = BitPosArray[FROMSQ(m)];
+        if (!(board.occupied & origin)) {
+            replayed = false;
+            break;
+        }
+        if (!(board.bySide[board.sideToMove] & origin)) passed(i);
+        MakeMove(board.sideToMove, &m);
+    }
+    if (replayed && board.sideToMove != now.b.sideToMove) passed(count + 1);
+    // A record that does not lead to the board (nothing known makes one)
+    // is written as the board alone, which at least loads back to it.
+    if (!replayed || FenOf(TakeBoardSnapshot()) != FenOf(now)) from = {count + 1, FenOf(now)};
+    RestoreBoardSnapshot(now);
+    std::copy(entries.begin(), entries.end(), Game);
+    GameCnt = count;
+    Game50 = fifty;
+    ExchCnt[0] = exchanges[0];
+    ExchCnt[1] = exchanges[1];
+    return from;
+}
+
+bool IsResult(const char* text) {
+    return text && (!std::strcmp(text, "1-0") || !std::strcmp(text, "0-1") ||
+                    !std::strcmp(text, "1/2-1/2") || !std::strcmp(text, "*"));
+}
+
+// A result just given outranks the board's, and a mate or stalemate on the
+// board the result the game was loaded with, which outranks a draw by rule.
+// Other programs drop a game without a result, so an unknown one is "*".
+std::string RecordResult(const std::string& given) {
+    if (!given.empty()) return given;
+    const int end = GameEndOnBoard();
+    if (end & GAME_END_MATE) return board.sideToMove == SIDE_WHITE ? "0-1" : "1-0";
+    if (end & GAME_END_STALEMATE) return "1/2-1/2";
+    if (IsResult(pgn_result)) return pgn_result;
+    return (end & GAME_END_DRAW) ? "1/2-1/2" : "*";
 }
 
 // The leading part of a result text such as "1-0 {White mates}".
 std::string ResultWord(const char* text) {
     if (!text) return "";
     return std::string(text, std::strcspn(text, " {"));
-}
-
-bool IsResult(const char* text) {
-    return text && (!std::strcmp(text, "1-0") || !std::strcmp(text, "0-1") ||
-                    !std::strcmp(text, "1/2-1/2") || !std::strcmp(text, "*"));
 }
 
 void EndWithLineBreak(std::string& out, const char* text) {
@@ -91,12 +153,11 @@ std::string Record(const char* resultText) {
     Tag(out, "Black", Or(pgn_black, engineBlack ? engine : name));
     Tag(out, "WhiteELO", Or(pgn_whiteELO, std::to_string(engineBlack ? opprating : myrating)));
     Tag(out, "BlackELO", Or(pgn_blackELO, std::to_string(engineBlack ? myrating : opprating)));
-    // A result just given outranks the one the game was loaded with. Other
-    // programs drop a game without a result, so an unknown one is "*".
     const std::string given = ResultWord(resultText);
-    const std::string result = !given.empty() ? given : IsResult(pgn_result) ? pgn_result : "*";
+    const std::string result = RecordResult(given);
     Tag(out, "Result", result);
-    const std::string fen = StartFEN();
+    const Playable playable = PlayableRecord();
+    const std::string& fen = playable.fen;
     if (!fen.empty()) {
         Tag(out, "SetUp", "1");
         Tag(out, "FEN", fen);
@@ -115,11 +176,11 @@ std::string Record(const char* resultText) {
     // A game set up with black to move starts with "1... ".
     const int first = fen.find(" b ") != std::string::npos ? 1 : 0;
     std::string line;
-    for (int i = 0; i <= GameCnt; ++i) {
-        const int ply = i + first;
+    for (int i = playable.first; i <= GameCnt; ++i) {
+        const int ply = i - playable.first + first;
         if (ply % 2 == 0)
             Add(line, "%d. ", ply / 2 + 1);
-        else if (i == 0)
+        else if (i == playable.first)
             Add(line, "%d... ", ply / 2 + 1);
         Add(line, "%s ", Game[i].san);
         if (line.size() > kLineLimit) {

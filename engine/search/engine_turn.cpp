@@ -29,12 +29,17 @@ int PlayComputerMove() {
     return GameCnt > before ? 1 : 0;
 }
 
-int EndGameIfOver() {
+int GameEndOnBoard() {
     const int side = board.sideToMove;
     int end = 0;
     if (GenRootMoves() == 0)
         end = SqAtakd(board.kingSquare[side], side ^ 1) ? GAME_END_MATE : GAME_END_STALEMATE;
     if (EvaluateDraw() || Repeat() >= 2) end |= GAME_END_DRAW;
+    return end;
+}
+
+int EndGameIfOver() {
+    const int end = GameEndOnBoard();
     if (end) flags = flags | FLAG_GAME_ENDED;
     return end;
 }

@@ -19,6 +19,8 @@ int PlayComputerMove();
 constexpr int GAME_END_MATE = 1;       // the side to move is mated
 constexpr int GAME_END_STALEMATE = 2;  // ... has no move and is not in check
 constexpr int GAME_END_DRAW = 4;       // drawn by material or by the third repetition
+// How the game stands on the board (the ply-1 move list is regenerated).
+int GameEndOnBoard();
 // Judges the position after a move and sets FLAG_GAME_ENDED when the game
 // is over; each front end words the result itself.
 int EndGameIfOver();

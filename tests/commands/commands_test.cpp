@@ -595,7 +595,8 @@ TEST_F(Commands, CommandLinesAreReadWhole) {
     input += std::string(5000, 'c') + "\n";
     input += std::string("ne\x01w\n", 5);
     input += std::string("n\0ew\n", 5);
-    input += "caf\xc3\xa9\n";
+    input += "caf\xc3\xa9 M\xfcller\n";
+    input += "de\x7fl\n";
     input += "a\rb\n";
     input += "\tgo\t\n";
     input += "last";
@@ -607,13 +608,21 @@ TEST_F(Commands, CommandLinesAreReadWhole) {
         int column;
     };
     const Want want[] = {
-        {LINE_OK, "e2e4", 0},   {LINE_OK, "", 0},
-        {LINE_OK, "new", 0},    {LINE_OK, std::string(127, 'a'), 0},
-        {LINE_TOO_LONG, "", 0}, {LINE_TOO_LONG, "", 0},
-        {LINE_BAD_BYTE, "", 3}, {LINE_BAD_BYTE, "", 2},
-        {LINE_BAD_BYTE, "", 4}, {LINE_BAD_BYTE, "", 2},
-        {LINE_OK, "\tgo\t", 0}, {LINE_OK, "last", 0},
-        {LINE_END, "", 0},      {LINE_END, "", 0},
+        {LINE_OK, "e2e4", 0},
+        {LINE_OK, "", 0},
+        {LINE_OK, "new", 0},
+        {LINE_OK, std::string(127, 'a'), 0},
+        {LINE_TOO_LONG, "", 0},
+        {LINE_TOO_LONG, "", 0},
+        {LINE_BAD_BYTE, "", 3},
+        {LINE_BAD_BYTE, "", 2},
+        {LINE_OK, "caf\xc3\xa9 M\xfcller", 0},
+        {LINE_BAD_BYTE, "", 3},
+        {LINE_BAD_BYTE, "", 2},
+        {LINE_OK, "\tgo\t", 0},
+        {LINE_OK, "last", 0},
+        {LINE_END, "", 0},
+        {LINE_END, "", 0},
     };
     char buf[128];
     for (const Want& w : want) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/program.h"
 
@@ -202,6 +204,131 @@ TEST_F(RecordsSession, ResultClosesTheLogSavesTheGameAndCountsThePlayer) {
     EXPECT_EQ(ReadText(dir_ / "players.dat"), "BlueKnight 1 0 0\n");
     // "remove" took back Nf3 and e5 and saved what was left.
     EXPECT_NE(ReadText(dir_ / "game.log").find("\n1. e4 *\n\n"), std::string::npos);
+}
+
+// Each row: the files put in the folder, the session, texts its output
+// must and must not hold, texts the files it leaves must hold, and pairs of
+// files that must end up equal.
+struct FileCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string script;
+    std::vector<std::string> printed, notPrinted;
+    std::vector<std::pair<std::string, std::string>> holds, same;
+};
+
+TEST_F(RecordsSession, WhatIsSavedLoadsBackAndWhatOthersWriteLoads) {
+    const std::string stop = "quit\n";
+    const FileCase cases[] = {
+        {"annotations glued to a comment or a variation",
+         {{"in.pgn", "1. e4 $1{good move} e5 $2(1... c5) 2. Nf3 *\n"}},
+         "pgnload in.pgn\npgnsave out.pgn\npgnload out.pgn\nshow game\n",
+         {"  1.  e4      e5     \n  2.  Nf3    "},
+         {"Illegal", "Error"},
+         {{"out.pgn", "\n$1 {good move}\ne5 \n$2 (1... c5)\n2. Nf3 *\n"}},
+         {}},
+        {"turns passed with switch, between moves and after the last",
+         {},
+         "force\ne4\nswitch\nNf3\nNc6\nswitch\nsave before.epd\npgnsave out.pgn\nnew\n"
+         "pgnload out.pgn\nsave after.epd\n",
+         {"Black to move\n"},
+         {"Illegal", "Error"},
+         {{"out.pgn",
+           "[SetUp \"1\"]\n[FEN \"r1bqkbnr/pppppppp/2n5/8/4P3/5N2/PPPP1PPP/RNBQKB1R b "
+           "KQkq - 0 1\"]\n\n*\n"}},
+         {{"before.epd", "after.epd"}}},
+        {"a mate and a stalemate saved without a result",
+         {},
+         "force\nf3\ne5\ng4\nQh4\npgnsave mate.pgn\nsetboard 7k/4Q3/6K1/8/8/8/8/8 w - - 0 1\n"
+         "force\nQf7\npgnsave stalemate.pgn\n",
+         {},
+         {"Illegal"},
+         {{"mate.pgn", "[Result \"0-1\"]"},
+          {"mate.pgn", "1. f3 e5 2. g4 Qh4# 0-1\n"},
+          {"stalemate.pgn", "[Result \"1/2-1/2\"]"},
+          {"stalemate.pgn", "1. Qf7 1/2-1/2\n"}},
+         {}},
+        {"annotated pawn moves, e.p. and long move texts",
+         {{"in.pgn", "1. d3! e6!? 2. e4 d5 3. e5?! f5 4. exf6e.p. Qxf6?? 5. Qd1h5+!? g6 *\n"}},
+         "pgnload in.pgn\nshow game\n",
+         {"  4.  exf6    Qxf6   \n  5.  Qh5+    g6     \n\n"},
+         {"Illegal", "Error"},
+         {},
+         {}},
+        {"two tags on a line, a result only in the move text",
+         {{"in.pgn", "[Event \"E\"] [Site \"S\"]\n[White \"W\"]\n\n1. e4 e5 1-0\n"}},
+         "pgnload in.pgn\npgnsave out.pgn\n",
+         {},
+         {"Illegal", "Error"},
+         {{"out.pgn", "[Event \"E\"]\n[Site \"S\"]\n"},
+          {"out.pgn", "[Result \"1-0\"]\n"},
+          {"out.pgn", "\n1. e4 e5 1-0\n"}},
+         {}},
+        {"a file that starts with a byte-order mark",
+         {{"bom.pgn", "\xEF\xBB\xBF[White \"A\"]\n\n1. d4 d5 *\n\n[White \"B\"]\n\n1. c4 *\n"}},
+         "pgnload bom.pgn\nshow game\nbook add bom.pgn\n",
+         {"  1.  d4      d5     \n", "Games compiled: 2\n"},
+         {"Illegal"},
+         {},
+         {}},
+        {"book add: comments after the results",
+         {{"two.pgn",
+           "[White \"A\"]\n\n1. e4 e5 1-0 {White wins}\n\n"
+           "[White \"B\"]\n\n1. d4 d5 0-1 {Black wins} ; and a line\n\n"}},
+         "book add two.pgn\n",
+         {"Games compiled: 2\n"},
+         {"Illegal"},
+         {},
+         {}},
+        {"a comment before the first game's tags",
+         {{"head.pgn",
+           "{Collected games}\n[White \"A\"]\n\n1. e4 e5 1-0\n\n[White \"B\"]\n\n1. d4 0-1\n"}},
+         "pgnload head.pgn\nshow game\nbook add head.pgn\n",
+         {"  1.  e4      e5     \n", "Games compiled: 2\n"},
+         {"Illegal"},
+         {},
+         {}},
+        {"names and file names beyond ASCII; control characters still refused",
+         {},
+         "name J\xc3\xbcrgen\npgnsave M\xc3\xbcller.pgn\nne\x01w\n",
+         {"Error (control character at column 3): ignored\n"},
+         {"non-ASCII"},
+         {{"M\xc3\xbcller.pgn", "[White \"J\xc3\xbcrgen\"]\n"}},
+         {}},
+        {"a variation left open by the next game's tags",
+         {{"in.pgn", "1. d4$ ( \"\n[White \"x\"]\n"}},
+         "pgnload in.pgn\npgnsave out.pgn\npgnsave out.pgn\npgnload out.pgn\nshow game\n"
+         "book add out.pgn\n",
+         {"  1.  d4     ", "Games compiled: 2\n"},
+         {"Illegal", "Error"},
+         {},
+         {}},
+        {"move texts with more after the move",
+         {},
+         "force\ne2e4e4\nxxe2e4\ne2e4 e7e5\ne2 e4\ne7e5!?\nNf3 Nc6\n",
+         {"Illegal move: e2e4e4\nIllegal move: xxe2e4\nIllegal move: e2e4 e7e5\n  1. e2 e4\n"
+          "  2. e7e5!?\nIllegal move: Nf3 Nc6\n"},
+         {},
+         {},
+         {}},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = dir_ / std::to_string(&c - cases);
+        fs::create_directory(dir);
+        for (const auto& [file, text] : c.files) std::ofstream(dir / file) << text;
+        const std::string out = RunZarnikIn(dir, c.script + stop);
+        for (const std::string& t : c.printed) EXPECT_NE(out.find(t), std::string::npos) << out;
+        for (const std::string& t : c.notPrinted) EXPECT_EQ(out.find(t), std::string::npos) << out;
+        for (const auto& [file, text] : c.holds) {
+            const std::string held = ReadText(dir / file);
+            EXPECT_NE(held.find(text), std::string::npos) << file << ":\n" << held;
+        }
+        for (const auto& [a, b] : c.same) {
+            EXPECT_FALSE(ReadText(dir / a).empty()) << a;
+            EXPECT_EQ(ReadText(dir / a), ReadText(dir / b));
+        }
+    }
 }
 
 // The self-tests read their fixed files relative to the build folder.

@@ -97,8 +97,8 @@ TEST(Session, ScriptedGame) {
         "  6. e4\n"
         "Error (empty command line): ignored\n"
         "Error (empty command line): ignored\n"
-        "Error (control character or non-ASCII byte at column 3): ignored\n"
-        "Error (control character or non-ASCII byte at column 4): ignored\n"
+        "Error (control character at column 3): ignored\n"
+        "Illegal move: caf\xc3\xa9\n"
         "Error (command line longer than 127 characters): ignored\n";
     int status = -1;
     EXPECT_EQ(RunZarnik(script, &status), expected);

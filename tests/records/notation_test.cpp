@@ -128,7 +128,8 @@ TEST_F(Notation, AcceptedSpellings) {
         {enPassant, "ed", "e5d6"},
         {enPassant, "exd6", "e5d6"},
         {enPassant, "e5d6", "e5d6"},
-        {enPassant, "exd6 e.p.", "e5d6"},  // what follows a full capture is ignored
+        {enPassant, "exd6 e.p.", "e5d6"},
+        {enPassant, "exd6e.p.+!?", "e5d6"},
         {capture, "ed", "e4d5"},
         {capture, "exd5", "e4d5"},
         {capture, "cd", "c4d5"},
@@ -143,6 +144,28 @@ TEST_F(Notation, AcceptedSpellings) {
         {"1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "abR", "a7b8r"},
         {"4k3/8/8/3b4/8/4N3/8/4K3 w - - 0 1", "NxB", "e3d5"},
         {"4k3/8/8/3b4/8/4N3/8/4K3 w - - 0 1", "NxR", "-"},
+    };
+    for (const ParseCase& c : cases) {
+        SetPosition(c.fen);
+        EXPECT_EQ(Parse(c.text), c.found) << c.fen << " | " << c.text;
+    }
+}
+
+// Marks may follow a move; any other text after it, or stray capture and
+// promotion signs, refuse the whole text rather than play part of it.
+TEST_F(Notation, TheWholeTextIsTheMove) {
+    const char* knights = "4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1";
+    const char* promote = "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1";
+    const ParseCase cases[] = {
+        {kStart, "e4!", "e2e4"},     {kStart, "e4?!", "e2e4"},   {kStart, "e2e4!!", "e2e4"},
+        {kStart, "Nf3 ?? ", "g1f3"}, {kStart, "e2e4e4", "-"},    {kStart, "xxe2e4", "-"},
+        {kStart, "xe4", "-"},        {kStart, "e2e4 e7e5", "-"}, {kStart, "e2e4q", "-"},
+        {kStart, "e4e5", "-"},       {kStart, "e4x", "-"},       {kStart, "e4 5", "-"},
+        {kStart, "e+4", "-"},        {kStart, "Nf3g", "-"},      {kStart, "Nf3 Nf6", "-"},
+        {kStart, "Ng1f3f", "-"},     {kStart, "Nxxf3", "-"},     {kStart, "N=f3", "g1f3"},
+        {knights, "Nbd2d", "-"},     {knights, "N1d2!", "b1d2"}, {promote, "axb8=Q!", "a7b8q"},
+        {promote, "axb8=QQ", "-"},   {promote, "ab8QN", "-"},    {promote, "abRR", "-"},
+        {promote, "PxRNN", "-"},     {promote, "a7b8qq", "-"},   {promote, "a7b8=q", "a7b8q"},
     };
     for (const ParseCase& c : cases) {
         SetPosition(c.fen);

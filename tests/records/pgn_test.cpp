@@ -8,8 +8,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/board/game_record.h"
 #include "engine/commands/commands.h"
@@ -95,12 +97,15 @@ struct ReaderCase {
 
 TEST_F(Pgn, ReaderEdgeCases) {
     const ReaderCase cases[] = {
-        // Annotation marks stay in the token; the stored text is the SAN.
+        // Marks after a move are not part of it, whatever the move's form and
+        // the token's length; the stored text is the SAN.
         {"1. e4 e5 2. Nf3! nc6 3. g1f3 *", -1, "e4 e5 Nf3 Nc6", "Illegal move: g1f3"},
         {"1. e2e4 e7e5 2. Nf3!? Nc6?! *", 0, "e4 e5 Nf3 Nc6", ""},
-        {"1. e4 d5 2. exd5! *", -1, "e4 d5", "Illegal move: exd5!"},
-        // The e.p. mark: the move parser refuses the trailing letter.
-        {"1. e4 a6 2. e5 d5 3. exd6e.p. *", -1, "e4 a6 e5 d5", "Illegal move: exd6e"},
+        {"1. d3! e6!? 2. d4!! d5?? 3. e4?! dxe4! *", 0, "d3 e6 d4 d5 e4 dxe4", ""},
+        {"1. e4 d5 2. exd5! *", 0, "e4 d5 exd5", ""},
+        {"1. e4 a6 2. e5 d5 3. exd6e.p. Ra7 4. dxc7 e.p. *", 0, "e4 a6 e5 d5 exd6 Ra7 dxc7", ""},
+        {"1. e4 a6 2. e5 d5 3. exd6 e.p.+!? *", 0, "e4 a6 e5 d5 exd6", ""},
+        {"1. e4 e5 2. Qh5 Nc6 3. Qh5xf7+!? *", 0, "e4 e5 Qh5 Nc6 Qxf7+", ""},
         {"1... e5 *", -1, "", "Illegal move: e5"},
         // A move for the side the dots name, not the side on move, is refused.
         {"1. e4 e5 2... Nf3 *", -1, "e4 e5", "Illegal move: Nf3"},
@@ -175,11 +180,12 @@ TEST_F(Pgn, TagNameLimit) {
 }
 
 TEST_F(Pgn, CommentPlacementAndVariations) {
-    ASSERT_EQ(Load("{before} 1. e4 {first} e5 (1... c5 {sic}) 2. Nf3 ; line\n*"), 0);
+    ASSERT_EQ(Load("{before} 1. e4 {first} e5 (1... c5 {sic}) 2. Nf3 ; li}ne\n*"), 0);
     EXPECT_EQ(Text(initial_comments), "{before}");
     EXPECT_EQ(Text(Game[0].comment), "{first}");
     EXPECT_EQ(Text(Game[1].comment), "(1... c5 {sic})");
-    EXPECT_EQ(Text(Game[2].comment), "; line\n");
+    // A line comment is kept in braces, the one form every reader knows.
+    EXPECT_EQ(Text(Game[2].comment), "{ line}");
 }
 
 TEST_F(Pgn, OnlyTheFirstGameAndAFreshScannerPerFile) {
@@ -292,6 +298,64 @@ TEST_F(Pgn, TextsGoWhenANewRecordStartsAndCommentsWithTheirMoves) {
     const std::string saved = Saved("");
     EXPECT_EQ(saved.find("Old"), std::string::npos);
     EXPECT_NE(saved.find("[FEN \"4k3/8/8/8/8/8/8/4K3 w - - 0 1\"]"), std::string::npos);
+}
+
+// Whatever the reader takes from a file, the writer writes it in a form the
+// reader reads back cleanly to the same moves, and a second save of that is
+// the same text: a game with comments, annotations and variations in every
+// place, whole or broken, glued to each other or not.
+TEST_F(Pgn, WhatIsReadIsWrittenSoThatItReadsBack) {
+    const std::vector<std::string> moves = {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6", "Ba4", "Nf6"};
+    const std::vector<std::string> pieces = {
+        "$1",
+        "$",
+        "$12",
+        "{good}",
+        "{",
+        "}",
+        "(",
+        ")",
+        "(2... Nf6)",
+        "(1... c5 {sic} $2)",
+        ";line\n",
+        "\"",
+        "[White \"x\"]\n",
+        "[",
+        "%esc\n",
+        "\r",
+        "\n",
+        "!",
+        "?!",
+        "1-0",
+        "*",
+        "{a)b}",
+        "e.p.",
+        "\xEF\xBB\xBF",
+        "(1... d5 (1... c5)",
+        "{x\n[Event \"y\"]}",
+    };
+    std::mt19937 rng(19);
+    for (int round = 0; round < 800; ++round) {
+        std::string text;
+        for (size_t i = 0; i < moves.size(); ++i) {
+            if (i % 2 == 0) text += std::to_string(i / 2 + 1) + ". ";
+            text += moves[i];
+            for (int junk = static_cast<int>(rng() % 3); junk-- > 0;) {
+                if (rng() % 2) text += ' ';
+                text += pieces[rng() % pieces.size()];
+            }
+            text += ' ';
+        }
+        if (rng() % 2) text += "*";
+        SCOPED_TRACE(text);
+        Load(text);
+        const std::string read = Moves();
+        const std::string saved = Saved("");
+        std::string printed;
+        ASSERT_EQ(Load(saved, &printed), 0) << saved << printed;
+        ASSERT_EQ(Moves(), read) << saved;
+        ASSERT_EQ(Saved(""), saved);
+    }
 }
 
 TEST_F(Pgn, AppendsWholeRecordsAndFailuresLoseNothing) {
