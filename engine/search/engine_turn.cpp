@@ -10,6 +10,7 @@
 #include "engine/eval/endgame.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/movegen.h"
+#include "engine/search/hashtable.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
 
@@ -62,11 +63,21 @@ int TakeBackThinking(const ThinkingMark& mark, bool keepBookCount) {
     return move;
 }
 
-int ThinkWithoutPlaying(bool book) {
+int ExpectedReply() {
+    int score = 0, move = 0;
+    if (TTGet(board.sideToMove, 0, 1, &score, &move) == TT_EMPTY || move == 0) return 0;
+    GenRootMoves();
+    for (const TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf)
+        if (leaf->move == move) return move;
+    return 0;
+}
+
+int ThinkWithoutPlaying(bool book, int* reply) {
     const ThinkingMark mark = MarkBeforeThinking();
     const std::int16_t mode = bookmode;
     if (!book) bookmode = BOOK_OFF;
     Iterate();
     bookmode = mode;
+    if (reply) *reply = GameCnt == mark.gameCnt + 1 ? ExpectedReply() : 0;
     return TakeBackThinking(mark, book);
 }

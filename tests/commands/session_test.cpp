@@ -62,7 +62,7 @@ TEST(Session, ScriptedGame) {
         "No moves to undo !\n"
         // xboard mode, as the engine starts: the protocol's forms ...
         "Illegal move: e2e5\n"
-        "Illegal move: goX\n"
+        "Error (unknown command): goX\n"
         // ... and after "xboard off" the engine's own texts.
         "Time Control: 40 moves in 300.00 secs\n"
         "Fischer increment of 0 seconds\n"
