@@ -107,6 +107,13 @@ bool Judge(const HeldLine& line) {
         flags = flags | ponderPost;
         return false;
     }
+    // While pondering the hint is the reply the engine expects.
+    if (searchKind == SEARCH_PONDER &&
+        tokeneq(line.text.c_str() + std::strspn(line.text.c_str(), " \t"), "hint")) {
+        std::printf("Hint: %s\n", ponderText);
+        Flush();
+        return false;
+    }
     const SearchLineAction action = ActionDuringSearch(line.text.c_str(), searchKind);
     switch (action) {
         case LINE_QUIT_AT_ONCE: QuitNow();
