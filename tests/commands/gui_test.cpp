@@ -86,7 +86,8 @@ TEST_F(Gui, AFullQueueNeitherCutsASearchShortNorLosesALine) {
     Engine e("", folder_);
     e.Send("xboard\nnew\nbook off\npost\ndepth 5\ngo\n" + Pings(1, 60));
     ASSERT_NE(e.WaitFor("move ", 30), "") << e.seen();
-    EXPECT_TRUE(std::regex_search(e.seen(), std::regex("\n5[^0-9][^\n]*\n(.*\n)?move "))) << e.seen();
+    EXPECT_TRUE(std::regex_search(e.seen(), std::regex("\n5[^0-9][^\n]*\n(.*\n)?move ")))
+        << e.seen();
     ExpectPongs(e, 1, 60);
 
     Engine u("uci", folder_);
@@ -170,7 +171,8 @@ TEST_F(Gui, AnalysisAnswersInPassing) {
     e.Send("ping 1\naccepted done\ntime 500\notim 500\npost\n.\n");
     ASSERT_EQ(e.WaitFor("pong", 5), "pong 1");
     const std::string status = e.WaitFor("stat01:", 5);
-    EXPECT_TRUE(std::regex_match(status, std::regex("stat01: \\d+ \\d+ \\d+ \\d+ 20( [a-h][1-8][a-h][1-8])?")))
+    EXPECT_TRUE(std::regex_match(
+        status, std::regex("stat01: \\d+ \\d+ \\d+ \\d+ 20( [a-h][1-8][a-h][1-8])?")))
         << status;
     // The search went on: the next line is deeper, not depth 1 again.
     const std::string next = e.WaitFor("", 10);
@@ -200,8 +202,8 @@ TEST_F(Gui, PonderingOnTheOpponentsTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine e("", folder_);
-        e.Send(std::string("xboard\nprotover 2\nnew\nbook off\nst 2\n") + (c.hard ? "hard\n" : "easy\n") +
-               "e2e4\n");
+        e.Send(std::string("xboard\nprotover 2\nnew\nbook off\nst 2\n") +
+               (c.hard ? "hard\n" : "easy\n") + "e2e4\n");
         ASSERT_NE(e.WaitFor("move ", 5), "") << e.seen();
         // While pondering, "hint" names the reply expected (in coordinates)
         // and "ping" is answered at once; a "hint" that came before the
@@ -236,12 +238,13 @@ TEST_F(Gui, PonderingOnTheOpponentsTime) {
 // rule; the best move names the reply expected.
 TEST_F(Gui, UciPonderAndPonderhit) {
     Engine u("uci", folder_);
-    u.Send("uci\nsetoption name OwnBook value false\nsetoption name Ponder value true\n"
-           "position startpos moves e2e4\ngo wtime 60000 btime 2000 binc 0\n");
+    u.Send(
+        "uci\nsetoption name OwnBook value false\nsetoption name Ponder value true\n"
+        "position startpos moves e2e4\ngo wtime 60000 btime 2000 binc 0\n");
     const std::string best = u.WaitFor("bestmove", 10);
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(best, m,
-                                 std::regex("bestmove ([a-h][1-8][a-h][1-8]) ponder ([a-h][1-8][a-h][1-8])")))
+    ASSERT_TRUE(std::regex_match(
+        best, m, std::regex("bestmove ([a-h][1-8][a-h][1-8]) ponder ([a-h][1-8][a-h][1-8])")))
         << best;
     u.Send("position startpos moves e2e4 " + m[1].str() + " " + m[2].str() +
            "\ngo ponder wtime 60000 btime 2000\n");
