@@ -39,8 +39,10 @@ ThinkingMark MarkBeforeThinking();
 int TakeBackThinking(const ThinkingMark& mark, bool keepBookCount);
 
 // The reply the engine expects in the position on board (the opponent to
-// move after the engine's move): the transposition table's move for it, when
-// that is legal; 0 when there is none. Regenerates the ply-1 list.
+// move after the engine's move): the one its search's variation expected,
+// else the transposition table's move for the position, when that is legal,
+// else the first by the root order; 0 when the opponent has no move.
+// Regenerates the ply-1 list.
 int ExpectedReply();
 
 // Runs Iterate on the position and takes its move back: the board, the game

@@ -118,6 +118,21 @@ void SetMaxTime(int s) {
     }
 }
 
+// The reply the variation of RootPV expects, read from the table while the
+// iteration's entries are fresh (a small table soon loses them).
+int expectedFor, expectedReply;
+
+void NoteExpectedReply(int s) {
+    if (RootPV != expectedFor) expectedFor = expectedReply = 0;
+    int move = RootPV, score = 0, reply = 0;
+    MakeMove(s, &move);
+    if (TTGet(s ^ 1, 0, 2, &score, &reply) != TT_EMPTY && reply != 0) {
+        expectedFor = RootPV;
+        expectedReply = reply;
+    }
+    UnmakeMove(s ^ 1, &move);
+}
+
 // The game's end after the engine's move, in the engine's words.
 void ReportGameEnd() {
     const int end = EndGameIfOver();
@@ -154,6 +169,8 @@ float BudgetSearchTime(float timeLeft, int movesToGo, int suddenDeath, int moves
     const float least = LeastThink(timeLeft);
     return t >= least ? t : least;  // also catches NaN
 }
+
+int ExpectedReplyTo(int move) { return move != 0 && move == expectedFor ? expectedReply : 0; }
 
 bool Pondering;
 void (*PonderWaitHook)() = nullptr;
@@ -193,6 +210,7 @@ void Iterate() {
     }
 
     Idepth = 0;
+    expectedFor = expectedReply = 0;
     int nlegal = GenRootMoves();
     SortRoot();
     InChk[1] = static_cast<std::int16_t>(SqAtakd(board.kingSquare[s], s ^ 1));
@@ -266,6 +284,7 @@ void Iterate() {
             score = SearchRoot(Idepth, -INF_SCORE, alpha);
         }
         ShowLine(RootPV, score, '.');
+        NoteExpectedReply(s);
         lastrootscore = score;
         if (SearchDepth <= 0 && clockRuns && ElapsedTime >= 2.0 / 3.0 * SearchTime)
             SetFlags(FLAG_TIME_UP);

@@ -28,6 +28,11 @@ float LeastThink(float timeLeft);
 // that move: 60 when 0 < timeLeft <= 60, else 35.
 int SuddenDeathMoveLimit(float timeLeft);
 
+// The reply the last search's variation expects to move (its best move),
+// as the table held it at the end of an iteration; 0 when none is known.
+// Not checked for legality.
+int ExpectedReplyTo(int move);
+
 // Thinking on the opponent's time: set by the front end before Iterate, on
 // the position after the reply it expects. No clock runs and the book is not
 // asked; only the stop hooks, a mate or the deepest ply end the search.

@@ -158,7 +158,7 @@ TEST_F(UciSession, ScriptedSession) {
     // A single legal move is played without a search.
     z.Send("position fen 7k/8/8/8/8/8/8/6qK w - - 0 1");
     z.Send("go depth 5");
-    EXPECT_EQ(z.Until("bestmove"), Lines{"bestmove h1g1"});
+    EXPECT_EQ(z.Until("bestmove"), Lines{"bestmove h1g1 ponder h8g7"});
 
     // Refusals keep the position, or as much of the list as is legal.
     z.Send("position fen 8/8/8/8/8/8/8/8 w - - 0 1");
@@ -166,14 +166,14 @@ TEST_F(UciSession, ScriptedSession) {
     EXPECT_EQ(z.Until("bestmove"),
               (Lines{
                   "info string illegal position (fen 8/8/8/8/8/8/8/8 w - - 0 1); position kept",
-                  "bestmove h1g1",
+                  "bestmove h1g1 ponder h8g7",
               }));
     z.Send("position fen 7k/8/8/8/8/8/8/6qK w - - 0 1 moves h1h2 h8g8");
     z.Send("go depth 2");
     EXPECT_EQ(z.Until("bestmove"), (Lines{
                                        "info string illegal move h1h2 (move 1 of the list); "
                                        "position set up to the move before it",
-                                       "bestmove h1g1",
+                                       "bestmove h1g1 ponder h8g7",
                                    }));
 
     // Lines that are not the protocol's are ignored, with a word why.
@@ -192,7 +192,7 @@ TEST_F(UciSession, ScriptedSession) {
                                       "info string Hash needs a number of megabytes from 1 to 320",
                                       "info string no such option: Colour",
                                       "info string depth without a number ignored",
-                                      "bestmove h1g1",
+                                      "bestmove h1g1 ponder h8g7",
                                       "info string line longer than 131071 characters ignored",
                                       "readyok",
                                   }));
