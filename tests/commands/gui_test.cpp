@@ -211,12 +211,13 @@ TEST_F(Gui, PonderingOnTheOpponentsTime) {
         std::string hint;
         const std::regex coordinates("Hint: [a-h][1-8][a-h][1-8][qrbn]?");
         for (int i = 0; i < 5 && c.hard && !std::regex_match(hint, coordinates); ++i) {
+            usleep(300000);
             e.Send("ping " + std::to_string(i) + "\nhint\n");
             EXPECT_EQ(e.WaitFor("pong", 1), "pong " + std::to_string(i));
             hint = e.WaitFor("Hint: ", 5);
         }
         if (c.hard) {
-            ASSERT_TRUE(std::regex_match(hint, coordinates)) << e.seen();
+            ASSERT_TRUE(std::regex_match(hint, coordinates)) << hint << "\n" << e.seen();
         }
         usleep(2500000);
         // Another reply: d2d4, or g1f3 when d2d4 was the one expected.
