@@ -16,6 +16,7 @@
 #include "engine/commands/console_input.h"
 #include "engine/commands/info_commands.h"
 #include "engine/commands/uci.h"
+#include "engine/records/notation.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
 
@@ -90,7 +91,9 @@ void LookAtQueue() {
     while (!queueWaits && !ConsoleHeldEmpty() && !stopAsked && !quitAsked) {
         const char* args;
         const char* word = Command(ConsoleHeldFront().text.c_str(), &args);
-        if (Is(word, "stop") || Is(word, "ponderhit"))
+        if (Is(word, "ponderhit") && limits.ponder && Pondering)
+            UciPonderHit(&limits);  // the search goes on as the engine's own
+        else if (Is(word, "stop") || Is(word, "ponderhit"))
             stopAsked = true;
         else if (Is(word, "quit"))
             quitAsked = true;
@@ -109,19 +112,47 @@ void LookAtQueue() {
 // is for after this search.
 bool StopCannotCome() { return ConsoleInputEnded() && (ConsoleHeldEmpty() || queueWaits); }
 
+// The queue is full behind a line for after the search: no "stop" can be
+// read until the search ends.
+bool QueueStuck() { return queueWaits && ConsoleHoldFull(); }
+
+// Once a second of a search: the root move being searched, read from the
+// game record (the search has played it there), and its number in the list.
+int rootGameCnt;
+double lastCurrMove;
+
+void ReportCurrentMove() {
+    const double now = GetElapsed(StartTime);
+    if (now < lastCurrMove + 1 || GameCnt <= rootGameCnt) return;
+    lastCurrMove = now;
+    const int move = Game[rootGameCnt + 1].move;
+    for (const TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf)
+        if (leaf->move == move) {
+            Say("info currmove " + UciMoveText(move) + " currmovenumber " +
+                std::to_string(leaf - TreePtr[1] + 1));
+            return;
+        }
+}
+
 // The search's stop hook.
 int StopSearch() {
+    ReportCurrentMove();
     LookAtQueue();
     while (!stopAsked && !quitAsked && !ConsoleHoldFull() && ConsoleLineWaiting()) {
         ReadLine();
         LookAtQueue();
     }
-    // A search that waits for "stop" ends when none can come.
-    return stopAsked || quitAsked || ConsoleQueueForcesMove() ||
-           (limits.waitForStop && StopCannotCome()) || UciLimitReached(limits);
+    // A search that waits for "stop" ends when none can come (a full queue
+    // waits behind a line that is for after the search); any other search
+    // goes on to its own limit while the input waits unread.
+    return stopAsked || quitAsked || (limits.waitForStop && (StopCannotCome() || QueueStuck())) ||
+           UciLimitReached(limits);
 }
 
-void PrintReport(const ThinkingReport& report) { Say(UciInfoLine(report)); }
+void PrintReport(const ThinkingReport& report) {
+    Say(UciInfoLine(report));
+    if (report.marker == '.') Say("info hashfull " + std::to_string(UciHashFull()));
+}
 
 // The engine's messages ("My move is ...", game ends) are xboard's; under
 // UCI the best move says it all.
@@ -131,22 +162,27 @@ void Go(const char* args) {
     std::string note;
     const UciGo go = UciParseGo(args, &note);
     Note(note);
+    rootGameCnt = GameCnt;
+    lastCurrMove = 0;
     limits = UciApplyGo(go);
     stopAsked = queueWaits = false;
     ClearStopSignal();
-    // Analysis ("infinite") looks at the position, not at the book.
-    const int move = UciThink(!limits.waitForStop);
+    // Analysis ("infinite") and pondering look at the position, not at the
+    // book.
+    int reply = 0;
+    Pondering = limits.ponder;
+    const int move = UciThink(!limits.waitForStop, &reply);
+    Pondering = false;
     // An infinite search that ended by itself (a mate, the deepest ply)
     // still waits for "stop".
     // A full queue can take no "stop": the best move goes at once.
-    while (limits.waitForStop && !stopAsked && !quitAsked && !StopCannotCome() &&
-           !ConsoleHoldFull()) {
+    while (limits.waitForStop && !stopAsked && !quitAsked && !StopCannotCome() && !QueueStuck()) {
         if (queueWaits || ConsoleHeldEmpty()) ReadLine();
         LookAtQueue();
     }
     queueWaits = false;
     if (move == 0) Note("no legal move in this position");
-    Say("bestmove " + UciMoveText(move));
+    Say("bestmove " + UciMoveText(move) + (reply ? " ponder " + UciMoveText(reply) : ""));
 }
 
 void Handshake() {
@@ -186,6 +222,7 @@ void Begin() {
     ThinkingHook = PrintReport;
     SearchPollHook = StopSearch;
     KeyPressedHook = StopSearch;
+    PonderWaitHook = nullptr;
     UciStart();
 }
 

@@ -44,18 +44,22 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"hashsize", cmd_hashsize},
     {"help", cmd_help},
     {"hint", cmd_hint},
+    {"ics", cmd_ics},
     {"level", cmd_level},
     {"list", cmd_list},
     {"load", cmd_load},
     {"manual", cmd_manual},
+    {"memory", cmd_memory},
     {"name", cmd_name},
     {"new", cmd_new},
     {"nopost", cmd_nopost},
     {"null", cmd_null},
+    {"option", cmd_option},
     {"otim", cmd_otim},
     {"pgnload", cmd_pgnload},
     {"pgnsave", cmd_pgnsave},
     {"ping", cmd_ping},
+    {"playother", cmd_playother},
     {"post", cmd_post},
     {"protover", cmd_protover},
     {"quit", cmd_quit},
@@ -65,6 +69,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"remove", cmd_remove},
     {"result", cmd_result},
     {"save", cmd_save},
+    {"sd", cmd_sd},
     {"setboard", cmd_setboard},
     {"show", cmd_show},
     {"solve", cmd_solve},
@@ -139,6 +144,10 @@ int parse_input() {
     else
         inputstr[0] = '\0';
 
+    if (EditingPosition()) {
+        EditLine(token[0]);
+        return 0;
+    }
     for (const CommandEntry* c = commands; c->word; ++c) {
         if (tokeneq(token[0], c->word)) {
             c->handler();

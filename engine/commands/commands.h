@@ -43,7 +43,7 @@ extern const CommandEntry* const commands;
 // Time control and ratings, set by the commands and read by the search.
 extern int TCMove;          // moves per time control
 extern float TCTime;        // minutes per time control
-extern int TCinc;           // increment in seconds; also "st"'s seconds per move
+extern float TCinc;         // increment in seconds; also "st"'s seconds per move
 extern int suddendeath;     // 1 when the control has no move count
 extern int MoveLimit[2];    // per side, moves left to the next control
 extern float TimeLimit[2];  // per side, seconds left on the clock

@@ -13,7 +13,8 @@
 namespace {
 
 constexpr int INPUT_FD = STDIN_FILENO;
-// Lines kept during a search; a GUI rarely sends more than a few.
+// Lines kept during a search; a GUI rarely sends more than a few, and the
+// rest wait unread in the buffer and the pipe.
 constexpr size_t HELD_MAX = 32;
 
 // Bytes read from the descriptor and not yet taken: [first, last).
@@ -97,5 +98,3 @@ HeldLine ConsoleTakeHeld() {
 }
 
 bool ConsoleHoldFull() { return held.size() >= HELD_MAX; }
-
-bool ConsoleQueueForcesMove() { return ConsoleHoldFull() && ConsoleLineWaiting(); }

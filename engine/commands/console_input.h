@@ -39,8 +39,6 @@ void ConsoleHold(HeldLine line);
 bool ConsoleHeldEmpty();
 HeldLine& ConsoleHeldFront();
 HeldLine ConsoleTakeHeld();
-// The queue keeps no more lines.
+// The queue keeps no more lines: the readers then leave the input unread
+// until it drains (nothing is lost, and a search goes on to its own end).
 bool ConsoleHoldFull();
-// More lines wait than the queue keeps: the GUI is far ahead, and the
-// search must end so that they are obeyed.
-bool ConsoleQueueForcesMove();

@@ -18,7 +18,7 @@
 
 int TCMove;
 float TCTime;
-int TCinc;
+float TCinc;
 int suddendeath;
 int MoveLimit[2];
 float TimeLimit[2];
@@ -55,13 +55,52 @@ void GiveMoveTo(int side) {
     CalcHashKey();
 }
 
+// xboard's clocks: "time" is always the engine's own and "otim" its
+// opponent's, whichever colour the engine plays when they come. A reading
+// holds for the position it came in; when the engine changes colour before
+// it moves ("time", "otim", "go" after force mode or a set-up position) the
+// readings follow it to its new colour.
+struct GivenClock {
+    float seconds;
+    int gameCnt;  // GameCnt when it came; -2: none
+};
+GivenClock engineClock = {0, -2}, opponentClock = {0, -2};
+
+float ReadClock() {
+    int centiseconds = 0;
+    ReadInt(token[1], &centiseconds);
+    // A GUI sends a negative time once a flag has fallen: no time left.
+    if (centiseconds < 0) centiseconds = 0;
+    return static_cast<float>(centiseconds) / 100.0f;
+}
+
+// Puts the readings of this position on the sides, after `computer` changed.
+void PlaceGivenClocks() {
+    if (engineClock.gameCnt == GameCnt) TimeLimit[computer] = engineClock.seconds;
+    if (opponentClock.gameCnt == GameCnt) TimeLimit[computer ^ 1] = opponentClock.seconds;
+}
+
 // "white" and "black": the engine takes `engine`, the other side moves.
 void TakeSide(int engine) {
     int mover = engine ^ 1;
     if (board.sideToMove != mover && CanPassTurn()) GiveMoveTo(mover);
+    // A fresh record from this position: the readings stay with it.
+    const bool engineGiven = engineClock.gameCnt == GameCnt;
+    const bool opponentGiven = opponentClock.gameCnt == GameCnt;
     NewPosition();
+    if (engineGiven) engineClock.gameCnt = GameCnt;
+    if (opponentGiven) opponentClock.gameCnt = GameCnt;
     ClearFlags(FLAG_ENGINE_TURN | FLAG_FORCE | FLAG_TIME_UP);
     computer = engine;
+    PlaceGivenClocks();
+}
+
+// A whole increment in the usual words; a fractional one with its tenths.
+void PrintIncrement() {
+    if (TCinc == static_cast<float>(static_cast<int>(TCinc)))
+        std::printf("Fischer increment of %d seconds\n", static_cast<int>(TCinc));
+    else
+        std::printf("Fischer increment of %.1f seconds\n", static_cast<double>(TCinc));
 }
 
 // "null" and "hash": "off" clears the bit, "on" sets it; the state is shown.
@@ -108,6 +147,8 @@ void cmd_exit() {
 }
 
 void cmd_new() {
+    engineClock.gameCnt = opponentClock.gameCnt = -2;
+    DepthCap = 0;
     InitVars();
     NewPosition();
     if (!(flags & FLAG_ANALYZE)) ClearFlags(FLAG_FORCE);
@@ -116,9 +157,26 @@ void cmd_new() {
 }
 
 void cmd_go() {
+    // Analysis plays no move: "exit" leaves it first.
+    if (flags & FLAG_ANALYZE) {
+        std::printf("Error (command not legal now): go\n");
+        return;
+    }
     SetFlags(FLAG_ENGINE_TURN);
     ClearFlags(FLAG_FORCE | FLAG_TIME_UP | FLAG_GAME_ENDED);
     computer = board.sideToMove;
+    PlaceGivenClocks();
+}
+
+void cmd_playother() {
+    ClearFlags(FLAG_FORCE | FLAG_ENGINE_TURN | FLAG_TIME_UP | FLAG_GAME_ENDED);
+    computer = board.sideToMove ^ 1;
+    PlaceGivenClocks();
+}
+
+void KeepGivenClocks(int gameCntBefore) {
+    if (engineClock.gameCnt == gameCntBefore) engineClock.gameCnt = GameCnt;
+    if (opponentClock.gameCnt == gameCntBefore) opponentClock.gameCnt = GameCnt;
 }
 
 void cmd_white() { TakeSide(SIDE_BLACK); }
@@ -157,8 +215,8 @@ void cmd_level() {
     // "%d %f %d": a field that is missing keeps its value, and so do the
     // ones after it.
     const char* p = token[1];
-    int moves = TCMove, inc = TCinc;
-    float minutes = TCTime;
+    int moves = TCMove;
+    float minutes = TCTime, inc = TCinc;
     if (ReadInt(p, &moves, &p) && ReadFloat(p, &minutes, &p)) {
         // xboard writes the base time as MINUTES:SECONDS.
         if (*p == ':' && p[1] >= '0' && p[1] <= '9') {
@@ -166,11 +224,12 @@ void cmd_level() {
             ReadInt(p + 1, &seconds, &p);
             minutes += static_cast<float>(seconds < 0 ? 0 : seconds > 59 ? 59 : seconds) / 60.0f;
         }
-        ReadInt(p, &inc, &p);
+        // xboard sends fractional increments ("level 0 0:10 0.1").
+        ReadFloat(p, &inc, &p);
     }
     // A negative count, time or increment has no meaning: refused, the
     // control unchanged.
-    if (moves < 0 || minutes < 0.0f || inc < 0) {
+    if (moves < 0 || minutes < 0.0f || inc < 0.0f) {
         std::printf("Error (negative value): level %s\n", token[1]);
         return;
     }
@@ -188,12 +247,12 @@ void cmd_level() {
     }
     SetFlags(FLAG_TIME_CONTROL);
     if (TCTime == 0.0f) {
-        SearchTime = 0.5f * static_cast<float>(TCinc);
+        SearchTime = 0.5f * TCinc;
         // The budget divides by the moves left, which an increment-only
         // control never set.
         for (int& left : MoveLimit)
             if (left <= 0) left = TCMove;
-        std::printf("Fischer increment of %d seconds\n", TCinc);
+        PrintIncrement();
         return;
     }
     int played = (GameCnt + 1) / 2;
@@ -206,29 +265,46 @@ void cmd_level() {
     if (!(flags & FLAG_XBOARD)) {
         std::printf("Time Control: %d moves in %.2f secs\n", MoveLimit[SIDE_WHITE],
                     static_cast<double>(TimeLimit[SIDE_WHITE]));
-        std::printf("Fischer increment of %d seconds\n", TCinc);
+        PrintIncrement();
     }
 }
 
 void cmd_st() {
-    int seconds = TCinc;
+    int seconds = static_cast<int>(TCinc);
     ReadInt(token[1], &seconds);
     if (seconds < 0) {
         std::printf("Error (negative value): st %s\n", token[1]);
         return;
     }
-    TCinc = seconds > MAX_SECONDS_PER_MOVE ? MAX_SECONDS_PER_MOVE : seconds;
+    TCinc = static_cast<float>(seconds > MAX_SECONDS_PER_MOVE ? MAX_SECONDS_PER_MOVE : seconds);
     suddendeath = 0;
-    SearchTime = 0.9f * static_cast<float>(TCinc);
+    SearchTime = 0.9f * TCinc;
     ClearFlags(FLAG_TIME_CONTROL);
 }
 
 void cmd_time() {
-    int centiseconds = 0;
-    ReadInt(token[1], &centiseconds);
-    // A GUI sends a negative time once a flag has fallen: no time left.
-    if (centiseconds < 0) centiseconds = 0;
-    TimeLimit[board.sideToMove ^ 1] = static_cast<float>(centiseconds) / 100.0f;
+    engineClock = {ReadClock(), GameCnt};
+    TimeLimit[computer] = engineClock.seconds;
+}
+
+void cmd_otim() {
+    opponentClock = {ReadClock(), GameCnt};
+    TimeLimit[computer ^ 1] = opponentClock.seconds;
+}
+
+void cmd_sd() {
+    int depth = 0;
+    ReadInt(token[1], &depth);
+    DepthCap = depth < 0 ? 0 : depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH : depth;
+}
+
+void cmd_memory() {
+    int mb = 0;
+    if (!ReadInt(token[1], &mb) || mb < 1) {
+        std::printf("Error (memory needs megabytes): memory %s\n", token[1]);
+        return;
+    }
+    ResizeHashMegabytes(mb);
 }
 
 void cmd_depth() {
@@ -263,7 +339,7 @@ void cmd_movenow() {}
 void cmd_accepted() {}
 void cmd_computer() {}
 void cmd_draw() {}
-void cmd_otim() {}
+void cmd_ics() {}
 void cmd_random() {}
 void cmd_rejected() {}
 void cmd_usage() {}

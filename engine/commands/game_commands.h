@@ -23,10 +23,15 @@ void cmd_exit();
 // interface.
 void cmd_new();
 void cmd_go();
+void cmd_playother();
 void cmd_white();
 void cmd_black();
 void cmd_switch();
 void cmd_undo();
+
+// A fresh record from the position on the board (setboard and the like)
+// keeps the clocks xboard gave for it; gameCntBefore is GameCnt before.
+void KeepGivenClocks(int gameCntBefore);
 
 // Takes back the last half-move of the record as its mover's (GameCnt >= 0).
 void UnmakeLastMove();
@@ -34,6 +39,9 @@ void UnmakeLastMove();
 void cmd_level();
 void cmd_st();
 void cmd_time();
+void cmd_otim();
+void cmd_sd();
+void cmd_memory();
 void cmd_depth();
 void cmd_hashsize();
 
@@ -41,7 +49,7 @@ void cmd_movenow();
 void cmd_accepted();
 void cmd_computer();
 void cmd_draw();
-void cmd_otim();
+void cmd_ics();
 void cmd_random();
 void cmd_rejected();
 void cmd_usage();

@@ -1,10 +1,14 @@
-// Help, the self-tests and the words a GUI may send that do nothing here.
+// Help, the self-tests, and xboard's edit mode.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/board/board.h"
+#include "engine/board/init.h"
 #include "engine/commands/commands.h"
 #include "engine/commands/record_commands.h"
+#include "engine/records/epd.h"
 #include "engine/search/solve.h"
 
 namespace {
@@ -195,8 +199,96 @@ void cmd_test() {
     }
 }
 
+namespace {
+
+// xboard's edit mode: the men placed so far (FEN letters, 0 for empty) and
+// the colour the next one takes.
+bool editing;
+int editSide;
+char editBoard[64];
+
+const char FEN_LETTERS[] = " PNBRQK";
+
+bool IsSquare(const char* p) { return p[0] >= 'a' && p[0] <= 'h' && p[1] >= '1' && p[1] <= '8'; }
+int SquareAt(const char* p) { return (p[1] - '1') * 8 + (p[0] - 'a'); }
+
+// The edited position as FEN: castling for every king and rook on their
+// home squares, no en-passant square, fresh move counters.
+std::string EditedFEN() {
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            const char c = editBoard[rank * 8 + file];
+            if (!c) {
+                ++empty;
+                continue;
+            }
+            if (empty) fen += static_cast<char>('0' + empty);
+            empty = 0;
+            fen += c;
+        }
+        if (empty) fen += static_cast<char>('0' + empty);
+        if (rank) fen += '/';
+    }
+    fen += board.sideToMove == SIDE_WHITE ? " w " : " b ";
+    std::string castling;
+    auto at = [](const char* sq) { return editBoard[SquareAt(sq)]; };
+    if (at("e1") == 'K' && at("h1") == 'R') castling += 'K';
+    if (at("e1") == 'K' && at("a1") == 'R') castling += 'Q';
+    if (at("e8") == 'k' && at("h8") == 'r') castling += 'k';
+    if (at("e8") == 'k' && at("a8") == 'r') castling += 'q';
+    fen += castling.empty() ? "-" : castling;
+    fen += " - 0 1";
+    return fen;
+}
+
+void FinishEdit() {
+    editing = false;
+    const std::string fen = EditedFEN();
+    if (ParseEPD(fen.c_str()) != 0) {
+        if (flags & FLAG_XBOARD)
+            std::printf("tellusererror Illegal position\n");
+        else
+            std::printf("Illegal position: %s\n", fen.c_str());
+        return;
+    }
+    NewPosition();
+}
+
+}  // namespace
+
 void cmd_edit() {
+    // xboard's word: the plain console has setboard.
     if (!(flags & FLAG_XBOARD)) return;
-    std::printf("tellusererror command 'edit' not implemented\n");
-    std::fflush(stdout);
+    // From the board as it stands; xboard clears it with "#" first.
+    for (int sq = 0; sq < 64; ++sq) {
+        const int piece = cboard[sq];
+        const bool white = (board.bySide[SIDE_WHITE] & BitPosArray[sq]) != 0;
+        editBoard[sq] =
+            piece ? static_cast<char>(white ? FEN_LETTERS[piece] : std::tolower(FEN_LETTERS[piece]))
+                  : 0;
+    }
+    editSide = SIDE_WHITE;
+    editing = true;
+}
+
+int EditingPosition() { return editing ? 1 : 0; }
+
+void EditLine(const char* text) {
+    if (!std::strcmp(text, ".")) {
+        FinishEdit();
+    } else if (!std::strcmp(text, "#")) {
+        std::memset(editBoard, 0, sizeof editBoard);
+    } else if (!std::strcmp(text, "c")) {
+        editSide ^= 1;
+    } else if (text[0] == 'x' && IsSquare(text + 1) && !text[3]) {
+        editBoard[SquareAt(text + 1)] = 0;
+    } else if (text[0] && std::strchr(FEN_LETTERS + 1, text[0]) && IsSquare(text + 1) && !text[3]) {
+        editBoard[SquareAt(text + 1)] =
+            static_cast<char>(editSide == SIDE_WHITE ? text[0] : std::tolower(text[0]));
+    } else if (flags & FLAG_XBOARD) {
+        // ChessBase's "castle" and "ep" and anything else: the FEN decides.
+        std::printf("Error (unknown edit command): %s\n", text);
+    }
 }

@@ -2,9 +2,13 @@
 #include "engine/commands/info_commands.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/board/init.h"
+#include "engine/book/book.h"
 #include "engine/book/players.h"
+#include "engine/commands/args.h"
 #include "engine/commands/game_commands.h"
 #include "engine/commands/record_commands.h"
 #include "engine/movegen/movegen.h"
@@ -12,17 +16,71 @@
 #include "engine/records/epd.h"
 #include "engine/records/notation.h"
 #include "engine/records/pgn.h"
+#include "engine/search/hashtable.h"
 
 const char ENGINE_NAME[] = "Zarnik Chess";
 const char ENGINE_VERSION[] = "5.07";
 
+namespace {
+
+// The book modes xboard's settings dialog offers, as "book" names them.
+struct BookChoice {
+    const char* name;
+    int mode;
+};
+constexpr BookChoice BOOK_CHOICES[] = {{"prefer", BOOK_PREFER},
+                                       {"best", BOOK_BEST},
+                                       {"worst", BOOK_WORST},
+                                       {"random", BOOK_RANDOM},
+                                       {"off", BOOK_OFF}};
+
+// At least 1: the smallest table is far below a megabyte.
+int HashMegabytes() {
+    const int mb = static_cast<int>(HashSize * HASH_BYTES_PER_ENTRY >> 20);
+    return mb > 1 ? mb : 1;
+}
+
+}  // namespace
+
 void cmd_protover() {
     if (!(flags & FLAG_XBOARD)) return;
     std::printf(
-        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 variants=\"normal\" myname=\"%s %s\" "
-        "done=1\n",
+        "feature setboard=1 analyze=1 ping=1 draw=0 sigint=0 sigterm=0 playother=1 colors=0 "
+        "memory=1 variants=\"normal\" myname=\"%s %s\"\n",
         ENGINE_NAME, ENGINE_VERSION);
+    // Hash size in megabytes of both tables: "memory" also sets it.
+    std::printf("feature option=\"Hash -spin %d 1 %d\"\n", HashMegabytes(), HASH_MAX_MB);
+    std::string combo;
+    for (const BookChoice& c : BOOK_CHOICES) {
+        if (!combo.empty()) combo += " /// ";
+        if (c.mode == bookmode) combo += '*';
+        combo += c.name;
+    }
+    std::printf("feature option=\"Book -combo %s\"\n", combo.c_str());
+    std::printf("feature done=1\n");
     std::fflush(stdout);
+}
+
+void cmd_option() {
+    // "option NAME=VALUE"; the name may hold blanks.
+    const char* text = token[1];
+    const char* eq = std::strchr(text, '=');
+    const std::string option(text, eq ? static_cast<size_t>(eq - text) : std::strlen(text));
+    const char* value = eq ? eq + 1 : "";
+    if (option == "Hash") {
+        int mb = 0;
+        if (ReadInt(value, &mb) && mb >= 1) {
+            ResizeHashMegabytes(mb);
+            return;
+        }
+    } else if (option == "Book") {
+        for (const BookChoice& c : BOOK_CHOICES)
+            if (tokeneq(value, c.name)) {
+                bookmode = static_cast<std::int16_t>(c.mode);
+                return;
+            }
+    }
+    std::printf("Error (unknown option or value): option %s\n", text);
 }
 
 void cmd_ping() {
@@ -77,6 +135,7 @@ void cmd_result() {
 
 void cmd_setboard() {
     // The parser keeps the previous position when it refuses the text.
+    const int before = GameCnt;
     if (ParseEPD(token[1]) != 0) {
         if (flags & FLAG_XBOARD)
             std::printf("tellusererror Illegal position\n");
@@ -86,4 +145,5 @@ void cmd_setboard() {
         return;
     }
     NewPosition();
+    KeepGivenClocks(before);
 }

@@ -10,6 +10,7 @@ extern const char ENGINE_NAME[];
 extern const char ENGINE_VERSION[];
 
 void cmd_hint();
+void cmd_option();
 void cmd_ping();
 void cmd_protover();
 void cmd_remove();

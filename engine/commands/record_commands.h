@@ -28,3 +28,7 @@ void cmd_bk();
 void cmd_help();
 void cmd_test();
 void cmd_edit();
+// After "edit", until its ".", each line is an edit sub-command: "#" clears
+// the board, "c" changes the colour, "Pa4" places, "xa4" empties.
+int EditingPosition();
+void EditLine(const char* text);

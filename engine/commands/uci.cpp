@@ -22,8 +22,6 @@
 namespace {
 
 // The Hash option counts megabytes of both transposition tables.
-constexpr long long HASH_BYTES_PER_ENTRY = 2 * sizeof(HashSlot);
-constexpr int HASH_MAX_MB = static_cast<int>(HASH_MAX_ENTRIES * HASH_BYTES_PER_ENTRY >> 20);
 constexpr int HASH_DEFAULT_MB = HASH_MAX_MB < 16 ? HASH_MAX_MB : 16;
 static_assert(HASH_MAX_MB == (HASH_MAX_BYTES == HASH_MAX_BYTES_DESKTOP ? 320 : 10));
 
@@ -31,6 +29,8 @@ static_assert(HASH_MAX_MB == (HASH_MAX_BYTES == HASH_MAX_BYTES_DESKTOP ? 320 : 1
 constexpr float UNTIMED_SEARCH_TIME = 1e7f;
 // Room left in a "movetime" for the move to reach the GUI.
 constexpr double MOVETIME_MARGIN = 0.03;
+// "movetime 0" still searches a little (a budget of 0 would mean the default).
+constexpr double MOVETIME_LEAST = 0.001;
 
 using Words = std::vector<std::string_view>;
 
@@ -105,10 +105,6 @@ bool PlayListMove(std::string_view text) {
 
 int FirstLegalMove() { return GenRootMoves() ? TreePtr[1]->move : 0; }
 
-void SetHashMegabytes(long long mb) {
-    ResizeHashTables(static_cast<int>(mb * (1LL << 20) / HASH_BYTES_PER_ENTRY));
-}
-
 }  // namespace
 
 int IsUciHandshake(const char* line) {
@@ -118,7 +114,7 @@ int IsUciHandshake(const char* line) {
 
 void UciStart() {
     flags = flags | FLAG_XBOARD | FLAG_POST;
-    SetHashMegabytes(HASH_DEFAULT_MB);
+    ResizeHashMegabytes(HASH_DEFAULT_MB);
 }
 
 void UciNewGame() {
@@ -190,10 +186,10 @@ UciGo UciParseGo(const char* args, std::string* note) {
         long long* value;
     } fields[] = {{"wtime", &go.wtime}, {"btime", &go.btime},         {"winc", &go.winc},
                   {"binc", &go.binc},   {"movestogo", &go.movestogo}, {"movetime", &go.movetime},
-                  {"depth", &go.depth}, {"nodes", &go.nodes}};
+                  {"depth", &go.depth}, {"nodes", &go.nodes},         {"mate", &go.mate}};
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i] == "infinite" || words[i] == "ponder") {
-            go.infinite = true;
+            (words[i] == "ponder" ? go.ponder : go.infinite) = true;
             continue;
         }
         if (words[i] == "searchmoves") {
@@ -221,9 +217,11 @@ UciGo UciParseGo(const char* args, std::string* note) {
 UciLimits UciApplyGo(const UciGo& go) {
     UciLimits limits;
     const int s = board.sideToMove, x = s ^ 1;
-    SearchDepth = go.depth <= 0                    ? 0
-                  : go.depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH
-                                                   : static_cast<int>(go.depth);
+    // A mate in N moves lies within 2N - 1 plies.
+    const long long depth = go.depth > 0 ? go.depth : go.mate > 0 ? 2 * go.mate - 1 : 0;
+    SearchDepth = depth <= 0                    ? 0
+                  : depth > MAX_ITERATION_DEPTH ? MAX_ITERATION_DEPTH
+                                                : static_cast<int>(depth);
     limits.nodes = go.nodes > 0 ? static_cast<long>(go.nodes) : 0;
     flags = flags & ~FLAG_TIME_CONTROL;
     SearchTime = UNTIMED_SEARCH_TIME;
@@ -240,7 +238,7 @@ UciLimits UciApplyGo(const UciGo& go) {
         const double t = static_cast<double>(go.movetime) / 1000.0;
         double budget = t - MOVETIME_MARGIN;
         if (budget < t / 2) budget = t / 2;
-        if (budget < MIN_SEARCH_TIME) budget = MIN_SEARCH_TIME;
+        if (budget < MOVETIME_LEAST) budget = MOVETIME_LEAST;
         if (budget > UNTIMED_SEARCH_TIME) budget = UNTIMED_SEARCH_TIME;
         SearchTime = static_cast<float>(budget);
         limits.deadline = budget;
@@ -250,7 +248,7 @@ UciLimits UciApplyGo(const UciGo& go) {
         const long long incMs = inc <= 0 ? 0 : inc > 86400000 ? 86400000 : inc;
         flags = flags | FLAG_TIME_CONTROL;
         TimeLimit[x] = theirs != UCI_NOT_GIVEN ? static_cast<float>(theirs) / 1000.0f : t;
-        TCinc = static_cast<int>(incMs / 1000);
+        TCinc = static_cast<float>(incMs) / 1000.0f;
         if (go.movestogo > 0) {
             suddendeath = 0;
             MoveLimit[s] = TCMove = go.movestogo > 1000 ? 1000 : static_cast<int>(go.movestogo);
@@ -266,8 +264,26 @@ UciLimits UciApplyGo(const UciGo& go) {
         // So the search's own caps follow that sum: the real clock bounds
         // the move here (and a fixed depth, which never reads the clock).
         limits.deadline = TimeCap(t);
+        // Out of time: a deadline all the same (0 would mean none).
+        if (limits.deadline < MOVETIME_LEAST) limits.deadline = MOVETIME_LEAST;
+    }
+    if (go.ponder) {
+        limits.ponder = true;
+        limits.ponderDeadline = limits.deadline;
+        limits.ponderWaits = limits.waitForStop;
+        limits.deadline = 0;
+        limits.waitForStop = true;
     }
     return limits;
+}
+
+void UciPonderHit(UciLimits* limits) {
+    if (!limits->ponder) return;
+    limits->ponder = false;
+    const double now = GetElapsed(StartTime);
+    limits->deadline = limits->ponderDeadline > 0 ? now + limits->ponderDeadline : 0;
+    limits->waitForStop = limits->ponderWaits;
+    PonderHit();
 }
 
 int UciLimitReached(const UciLimits& limits) {
@@ -275,11 +291,19 @@ int UciLimitReached(const UciLimits& limits) {
     return limits.deadline > 0 && GetElapsed(StartTime) >= limits.deadline;
 }
 
-int UciThink(bool book) {
+int UciThink(bool book, int* reply) {
     flags = (flags | FLAG_POST) & ~FLAG_SOLVING;
-    const int move = ThinkWithoutPlaying(book);
+    *reply = 0;
+    const int move = ThinkWithoutPlaying(book, reply);
     // Iterate plays nothing with the game record full.
     return move ? move : FirstLegalMove();
+}
+
+int UciHashFull() {
+    const int n = HashSize < 1000 ? HashSize : 1000;
+    int used = 0;
+    for (int i = 0; i < n; ++i) used += HashTab[0][i].flag != TT_EMPTY;
+    return n > 0 ? used * 1000 / n : 0;
 }
 
 std::string UciOptionLines() {
@@ -287,6 +311,7 @@ std::string UciOptionLines() {
     std::snprintf(text, sizeof text,
                   "option name Hash type spin default %d min 1 max %d\n"
                   "option name OwnBook type check default %s\n"
+                  "option name Ponder type check default false\n"
                   "option name Clear Hash type button\n",
                   HASH_DEFAULT_MB, HASH_MAX_MB, bookmode != BOOK_OFF ? "true" : "false");
     return text;
@@ -318,7 +343,7 @@ int UciSetOption(const char* args, std::string* note) {
                     std::to_string(HASH_MAX_MB) + " MB; using that";
             mb = HASH_MAX_MB;
         }
-        SetHashMegabytes(mb);
+        ResizeHashMegabytes(mb);
         return 0;
     }
     if (SameNoCase(name, "OwnBook")) {
@@ -331,6 +356,12 @@ int UciSetOption(const char* args, std::string* note) {
             return 1;
         }
         return 0;
+    }
+    // The GUI decides when to ponder ("go ponder"): nothing to set.
+    if (SameNoCase(name, "Ponder")) {
+        if (SameNoCase(value, "true") || SameNoCase(value, "false")) return 0;
+        *note = "Ponder needs true or false";
+        return 1;
     }
     if (SameNoCase(name, "Clear Hash")) {
         TTClear();

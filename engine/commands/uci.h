@@ -37,8 +37,9 @@ void UciNewGame();
 constexpr long long UCI_NOT_GIVEN = -(1LL << 62);
 struct UciGo {
     long long wtime = UCI_NOT_GIVEN, btime = UCI_NOT_GIVEN, movetime = UCI_NOT_GIVEN;
-    long long winc = 0, binc = 0, movestogo = 0, depth = 0, nodes = 0;
-    bool infinite = false;  // "infinite" or "ponder"
+    long long winc = 0, binc = 0, movestogo = 0, depth = 0, nodes = 0, mate = 0;
+    bool infinite = false;
+    bool ponder = false;  // the position holds the reply expected: think until "ponderhit"
 };
 
 // Reads the words after "go". Unknown words are skipped; a limit whose
@@ -48,9 +49,12 @@ UciGo UciParseGo(const char* args, std::string* note);
 
 // What the front end's stop hook checks beyond the search's own clock.
 struct UciLimits {
-    double deadline = 0;       // seconds since the search's start; 0 for none
-    long nodes = 0;            // nodes of Search and Quiesce; 0 for none
-    bool waitForStop = false;  // the best move waits for "stop"
+    double deadline = 0;        // seconds since the search's start; 0 for none
+    long nodes = 0;             // nodes of Search and Quiesce; 0 for none
+    bool waitForStop = false;   // the best move waits for "stop"
+    bool ponder = false;        // ... or for "ponderhit", which brings in:
+    double ponderDeadline = 0;  // the deadline, counted from the hit
+    bool ponderWaits = false;   // ... and whether the move still waits for "stop"
 };
 
 // Puts go's limits into SearchDepth, SearchTime, the time-control globals
@@ -59,7 +63,14 @@ struct UciLimits {
 // the increments due over the moves to go count as time left, and the
 // deadline keeps every move within the real clock less a safety margin.
 // Without any limit (or with "infinite") the best move waits for "stop".
+// "mate N" searches to 2N - 1 plies. With "ponder" the limits are kept for
+// "ponderhit" (UciPonderHit) and the search waits; the caller sets
+// Pondering for the search.
 UciLimits UciApplyGo(const UciGo& go);
+
+// "ponderhit" during a ponder search: the limits go on from now, the search
+// becomes the engine's own (PonderHit).
+void UciPonderHit(UciLimits* limits);
 
 // 1 when the search has passed a limit of the front end's.
 int UciLimitReached(const UciLimits& limits);
@@ -67,8 +78,12 @@ int UciLimitReached(const UciLimits& limits);
 // Runs Iterate on the position and takes its move back (the GUI sends the
 // position that follows); board, the game record and FLAG_GAME_ENDED are
 // left as they were. Returns the move, legal in the position, or 0 when
-// there is none. With book off the book is not asked (analysis).
-int UciThink(bool book);
+// there is none. With book off the book is not asked (analysis). *reply
+// gets the reply the engine expects to its move (0 for none).
+int UciThink(bool book, int* reply);
+
+// Permille of the transposition table in use, from its first entries.
+int UciHashFull();
 
 // The option lines of the handshake, each with its line feed.
 std::string UciOptionLines();

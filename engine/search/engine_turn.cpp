@@ -10,8 +10,10 @@
 #include "engine/eval/endgame.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/movegen.h"
+#include "engine/search/hashtable.h"
 #include "engine/search/iterate.h"
 #include "engine/search/search.h"
+#include "engine/search/sort.h"
 
 int EngineToMove() {
     return (flags & (FLAG_ENGINE_TURN | FLAG_FORCE | FLAG_GAME_ENDED)) == FLAG_ENGINE_TURN;
@@ -67,11 +69,25 @@ int TakeBackThinking(const ThinkingMark& mark, bool keepBookCount) {
     return move;
 }
 
-int ThinkWithoutPlaying(bool book) {
+int ExpectedReply() {
+    int score = 0, move = GameCnt >= 0 ? ExpectedReplyTo(Game[GameCnt].move) : 0;
+    if (move == 0) TTGet(board.sideToMove, 0, 1, &score, &move);
+    if (GenRootMoves() == 0) return 0;
+    for (const TreeLeaf* leaf = TreePtr[1]; leaf < TreePtr[2]; ++leaf)
+        if (leaf->move == move) return move;
+    // Nothing known: the first move by the root order, a guess that costs
+    // nothing but the opponent's time.
+    SortRoot();
+    pick(TreePtr[1], 1);
+    return TreePtr[1]->move;
+}
+
+int ThinkWithoutPlaying(bool book, int* reply) {
     const ThinkingMark mark = MarkBeforeThinking();
     const std::int16_t mode = bookmode;
     if (!book) bookmode = BOOK_OFF;
     Iterate();
     bookmode = mode;
+    if (reply) *reply = GameCnt == mark.gameCnt + 1 ? ExpectedReply() : 0;
     return TakeBackThinking(mark, book);
 }

@@ -40,9 +40,17 @@ ThinkingMark MarkBeforeThinking();
 // since the book. Returns the move taken back, or 0.
 int TakeBackThinking(const ThinkingMark& mark, bool keepBookCount);
 
+// The reply the engine expects in the position on board (the opponent to
+// move after the engine's move): the one its search's variation expected,
+// else the transposition table's move for the position, when that is legal,
+// else the first by the root order; 0 when the opponent has no move.
+// Regenerates the ply-1 list.
+int ExpectedReply();
+
 // Runs Iterate on the position and takes its move back: the board, the game
 // record, the clocks and FLAG_GAME_ENDED are left as they were. With book
 // false the book is not asked and its count is kept as it was (analysis);
 // with book true the count goes on, as for a move the caller will play.
-// Returns the move, or 0 when none was played.
-int ThinkWithoutPlaying(bool book);
+// Returns the move, or 0 when none was played; *reply, when given, gets the
+// reply expected to it (ExpectedReply in the position after it).
+int ThinkWithoutPlaying(bool book, int* reply = nullptr);

@@ -164,3 +164,9 @@ void ResizeHashTables(int n) {
     TTClear();
     PTClear();
 }
+
+void ResizeHashMegabytes(long long mb) {
+    if (mb < 0) mb = 0;
+    if (mb > HASH_MAX_MB) mb = HASH_MAX_MB;
+    ResizeHashTables(static_cast<int>(mb * (1LL << 20) / HASH_BYTES_PER_ENTRY));
+}

@@ -91,6 +91,13 @@ void PTClear();
 // them: fresh tables hold garbage until cleared.
 void ResizeHashTables(int n);
 
+// Hash memory as GUIs count it: megabytes of both transposition tables.
+constexpr long long HASH_BYTES_PER_ENTRY = 2 * sizeof(HashSlot);
+constexpr int HASH_MAX_MB = static_cast<int>(HASH_MAX_ENTRIES * HASH_BYTES_PER_ENTRY >> 20);
+// Resizes the tables to the most entries that fit mb megabytes (at least
+// the smallest table; above HASH_MAX_MB counts as that).
+void ResizeHashMegabytes(long long mb);
+
 // Stores the search result of the current position (HashKey) for side to
 // move: depth remaining (0 for quiescence), ply from the root, the window,
 // score and best move. Mate scores are stored relative to this position.

@@ -31,6 +31,10 @@ inline void SetFlags(unsigned bits) { flags = flags | bits; }
 // Room kept on the clock for the move to reach the opponent.
 constexpr float SAFETY_FIXED = 0.25f;
 constexpr float SAFETY_SHARE = 0.05f;
+// Time held back for the moves after this control: 2 s, or a tenth of a
+// clock under 20 s.
+constexpr float RESERVE = 2.0f;
+constexpr float RESERVE_SHARE = 0.1f;
 
 void PrintStatistics() {
     double rate = ElapsedTime > 0 ? static_cast<double>(NodeCnt + QuiesCnt) / ElapsedTime : 0;
@@ -76,6 +80,59 @@ void Setup(int s) {
     flags = flags & ~FLAG_TIME_UP;
 }
 
+// This search plays on the clock of a time control.
+bool clockRuns;
+// Seconds into the search when the engine's own clock started: 0, or when a
+// ponder search was hit.
+double clockFrom;
+// The budget of a search that only a line (or the hit) ends.
+constexpr float UNBOUNDED_TIME = 1e7f;
+// SearchTime as the commands left it, while a ponder search holds it.
+float configuredTime;
+
+// SearchTime for the side to move: the clock's budget, or the fixed time
+// the commands set.
+void SetBudget(int s) {
+    clockRuns = (flags & FLAG_TIME_CONTROL) != 0;
+    if (clockRuns) {
+        SearchTime =
+            BudgetSearchTime(TimeLimit[s], MoveLimit[s], suddendeath, nmovesfrombook, TCinc);
+        ShowTime();
+    } else if (!(SearchTime > 0)) {
+        SearchTime = MIN_SEARCH_TIME;
+    }
+}
+
+// maxtime from SearchTime, capped by the time the clock has left after
+// clockFrom; SearchTime itself counts from the search's start, so time
+// spent pondering on the right move counts as thought.
+void SetMaxTime(int s) {
+    maxtime = SearchTime * 4;
+    if (clockRuns && maxtime > clockFrom + TimeCap(TimeLimit[s]))
+        maxtime = static_cast<float>(clockFrom + TimeCap(TimeLimit[s]));
+    // With a fixed time per move ("st") that time is the clock: the search
+    // may not run on past it.
+    if (!clockRuns && TCinc > 0 && maxtime > clockFrom + TimeCap(TCinc)) {
+        const float cap = static_cast<float>(clockFrom + TimeCap(TCinc));
+        maxtime = SearchTime > cap ? SearchTime : cap;
+    }
+}
+
+// The reply the variation of RootPV expects, read from the table while the
+// iteration's entries are fresh (a small table soon loses them).
+int expectedFor, expectedReply;
+
+void NoteExpectedReply(int s) {
+    if (RootPV != expectedFor) expectedFor = expectedReply = 0;
+    int move = RootPV, score = 0, reply = 0;
+    MakeMove(s, &move);
+    if (TTGet(s ^ 1, 0, 2, &score, &reply) != TT_EMPTY && reply != 0) {
+        expectedFor = RootPV;
+        expectedReply = reply;
+    }
+    UnmakeMove(s ^ 1, &move);
+}
+
 // The game's end after the engine's move, in the engine's words.
 void ReportGameEnd() {
     const int end = EndGameIfOver();
@@ -86,19 +143,47 @@ void ReportGameEnd() {
 
 }  // namespace
 
-float TimeCap(float timeLeft) {
-    float cap = timeLeft - SAFETY_FIXED - SAFETY_SHARE * timeLeft;
-    return cap >= MIN_SEARCH_TIME ? cap : MIN_SEARCH_TIME;
+float LeastThink(float timeLeft) {
+    const float half = timeLeft / 2;
+    if (!(half > 0)) return 0;  // also catches NaN
+    return half < MIN_SEARCH_TIME ? half : MIN_SEARCH_TIME;
 }
 
-float BudgetSearchTime(float timeLeft, int movesToGo, int suddenDeath, int movesFromBook, int inc) {
-    float t = (timeLeft - 2) / static_cast<float>(movesToGo > 0 ? movesToGo : 1) * 0.95f;
+float TimeCap(float timeLeft) {
+    float cap = timeLeft - SAFETY_FIXED - SAFETY_SHARE * timeLeft;
+    const float least = LeastThink(timeLeft);
+    return cap >= least ? cap : least;
+}
+
+float BudgetSearchTime(float timeLeft, int movesToGo, int suddenDeath, int movesFromBook,
+                       float inc) {
+    // The reserve for the moves after this control shrinks with the clock, so
+    // the last move before the control may use most of what is left.
+    const float reserve = RESERVE_SHARE * timeLeft < RESERVE ? RESERVE_SHARE * timeLeft : RESERVE;
+    float t = (timeLeft - reserve) / static_cast<float>(movesToGo > 0 ? movesToGo : 1) * 0.95f;
     if (suddenDeath) t *= 0.92f;
     if (movesFromBook <= 3) t *= 1.5f;
-    if (inc != 0 && static_cast<float>(inc) > t && timeLeft > 30) t = static_cast<float>(inc);
+    if (inc != 0 && inc > t && timeLeft > 30) t = inc;
     float cap = TimeCap(timeLeft);
     if (t > cap) t = cap;
-    return t >= MIN_SEARCH_TIME ? t : MIN_SEARCH_TIME;  // also catches NaN
+    const float least = LeastThink(timeLeft);
+    return t >= least ? t : least;  // also catches NaN
+}
+
+int ExpectedReplyTo(int move) { return move != 0 && move == expectedFor ? expectedReply : 0; }
+
+bool Pondering;
+void (*PonderWaitHook)() = nullptr;
+int DepthCap;
+
+void PonderHit() {
+    if (!Pondering) return;
+    const int s = computerplays;  // the board is somewhere in the tree
+    Pondering = false;
+    clockFrom = GetElapsed(StartTime);
+    SearchTime = configuredTime;
+    SetBudget(s);
+    SetMaxTime(s);
 }
 
 int SuddenDeathMoveLimit(float timeLeft) { return (timeLeft > 0 && timeLeft <= 60) ? 60 : 35; }
@@ -114,16 +199,18 @@ void Iterate() {
         return;
     }
 
-    const bool timed = (flags & FLAG_TIME_CONTROL) != 0;
-    if (timed) {
-        SearchTime =
-            BudgetSearchTime(TimeLimit[s], MoveLimit[s], suddendeath, nmovesfrombook, TCinc);
-        ShowTime();
-    } else if (!(SearchTime >= MIN_SEARCH_TIME)) {
-        SearchTime = MIN_SEARCH_TIME;
+    // Thinking on the opponent's time runs no clock until the hit.
+    configuredTime = SearchTime;
+    clockFrom = 0;
+    if (Pondering) {
+        clockRuns = false;
+        SearchTime = maxtime = UNBOUNDED_TIME;
+    } else {
+        SetBudget(s);
     }
 
     Idepth = 0;
+    expectedFor = expectedReply = 0;
     int nlegal = GenRootMoves();
     SortRoot();
     InChk[1] = static_cast<std::int16_t>(SqAtakd(board.kingSquare[s], s ^ 1));
@@ -143,7 +230,7 @@ void Iterate() {
     wasbookmove = 0;
     lastrootscore = score;
 
-    if (bookmode != BOOK_OFF && !(flags & FLAG_SOLVING) && nmovesfrombook <= 3) {
+    if (bookmode != BOOK_OFF && !(flags & FLAG_SOLVING) && !Pondering && nmovesfrombook <= 3) {
         if (BookQuery(0) == BOOK_SUCCESS) {
             SetFlags(FLAG_TIME_UP);
             nmovesfrombook = 0;
@@ -157,14 +244,7 @@ void Iterate() {
         nmovesfrombook++;
     }
 
-    maxtime = SearchTime * 4;
-    if (timed && maxtime > TimeCap(TimeLimit[s])) maxtime = TimeCap(TimeLimit[s]);
-    // With a fixed time per move ("st") that time is the clock: the search
-    // may not run on past it.
-    if (!timed && TCinc > 0 && maxtime > TimeCap(static_cast<float>(TCinc)))
-        maxtime = SearchTime > TimeCap(static_cast<float>(TCinc))
-                      ? SearchTime
-                      : TimeCap(static_cast<float>(TCinc));
+    if (!Pondering) SetMaxTime(s);
 
     if (ofp != stdout) {
         std::fprintf(ofp, "Entered Iterate() for %s.\n", "analyzing");
@@ -209,32 +289,41 @@ void Iterate() {
             PollSearchStop();
         }
         ShowLine(RootPV, score, '.');
+        NoteExpectedReply(s);
         lastrootscore = score;
-        if (SearchDepth <= 0 && timed && ElapsedTime >= 2.0 / 3.0 * SearchTime)
+        if (SearchDepth <= 0 && clockRuns && ElapsedTime >= 2.0 / 3.0 * SearchTime)
             SetFlags(FLAG_TIME_UP);
         if ((score < 0 ? -score : score) + Idepth >= 32768) SetFlags(FLAG_TIME_UP);
         if (Idepth == SearchDepth || Idepth >= MAX_ITERATION_DEPTH) break;
+        if (DepthCap > 0 && Idepth >= DepthCap) break;
         FoldStopSignal();
         if (KeyPressedHook && KeyPressedHook()) SetFlags(FLAG_TIME_UP);
     }
 
+    // A ponder search that ended by itself waits for the opponent's move.
+    if (Pondering && PonderWaitHook) PonderWaitHook();
+    if (Pondering) SearchTime = configuredTime;  // never hit: nothing was budgeted
+    Pondering = false;
+
     ElapsedTime = GetElapsed(StartTime);
+    // The engine's clock ran from the hit only.
+    const double charged = ElapsedTime - clockFrom;
 
     // Play (the root list holds the legal moves still).
     SANMove(RootPV, 1);
     std::snprintf(Game[GameCnt + 1].san, sizeof Game[GameCnt + 1].san, "%s", SANmv);
-    Game[GameCnt + 1].elapsed = static_cast<float>(ElapsedTime);
+    Game[GameCnt + 1].elapsed = static_cast<float>(charged);
     char san[sizeof SANmv];
     std::memcpy(san, SANmv, sizeof san);
     MakeMove(s, &RootPV);
 
-    if (timed) {
+    if (clockRuns) {
         if (!suddendeath)
             MoveLimit[s]--;
         else
             MoveLimit[s] = SuddenDeathMoveLimit(TimeLimit[s]);
-        TimeLimit[s] -= static_cast<float>(ElapsedTime);
-        if (TCinc != 0) TimeLimit[s] += static_cast<float>(TCinc);
+        TimeLimit[s] -= static_cast<float>(charged);
+        if (TCinc != 0) TimeLimit[s] += TCinc;
         if (MoveLimit[s] == 0) MoveLimit[s] = TCMove;
     }
 

@@ -505,14 +505,15 @@ TEST_F(Commands, HashsizeTakesOnlyAPlainNumberInRange) {
 TEST_F(Commands, TableHoldsEachWordOnceInTableOrder) {
     // The table's order, which the joined groups must keep as words come.
     const char* order[] = {
-        "?",        "accepted", "activate", "analyze", "bk",       "black",   "book",    "computer",
-        "depth",    "draw",     "easy",     "edit",    "epd",      "epdload", "epdsave", "exit",
-        "force",    "go",       "hard",     "hash",    "hashsize", "help",    "hint",    "level",
-        "list",     "load",     "manual",   "name",    "new",      "nopost",  "null",    "otim",
-        "pgnload",  "pgnsave",  "ping",     "post",    "protover", "quit",    "random",  "rating",
-        "rejected", "remove",   "result",   "save",    "setboard", "show",    "solve",   "solveepd",
-        "st",       "switch",   "test",     "time",    "undo",     "usage",   "variant", "version",
-        "white",    "xboard"};
+        "?",        "accepted", "activate", "analyze",   "bk",      "black",    "book",
+        "computer", "depth",    "draw",     "easy",      "edit",    "epd",      "epdload",
+        "epdsave",  "exit",     "force",    "go",        "hard",    "hash",     "hashsize",
+        "help",     "hint",     "ics",      "level",     "list",    "load",     "manual",
+        "memory",   "name",     "new",      "nopost",    "null",    "option",   "otim",
+        "pgnload",  "pgnsave",  "ping",     "playother", "post",    "protover", "quit",
+        "random",   "rating",   "rejected", "remove",    "result",  "save",     "sd",
+        "setboard", "show",     "solve",    "solveepd",  "st",      "switch",   "test",
+        "time",     "undo",     "usage",    "variant",   "version", "white",    "xboard"};
     size_t next = 0;
     for (const CommandEntry* c = commands; c->word; ++c) {
         while (next < std::size(order) && std::strcmp(order[next], c->word) != 0) ++next;
@@ -557,11 +558,17 @@ TEST_F(Commands, ProtocolLines) {
     const Case cases[] = {
         {true, "My move is e2e4", "move e2e4"},
         {true, "Illegal move e2e5", "Illegal move: e2e5"},
-        {true, "Illegal move ", "Illegal move: "},
+        // A word that is no move is an unknown command to xboard.
+        {true, "Illegal move ", "Error (unknown command): "},
+        {true, "Illegal move nps 100", "Error (unknown command): nps 100"},
+        {true, "Illegal move cores", "Error (unknown command): cores"},
+        {true, "Illegal move Nf3", "Illegal move: Nf3"},
+        {true, "Illegal move e7e8q", "Illegal move: e7e8q"},
+        {true, "Illegal move O-O-O", "Illegal move: O-O-O"},
         {true, "Illegal move (game record is full): e2e4",
          "Illegal move (game record is full): e2e4"},
-        // Only the full-record refusal has a reason; a typed "(e4" is a move text.
-        {true, "Illegal move (e4", "Illegal move: (e4"},
+        // Only the full-record refusal has a reason; a typed "(e4" is no move.
+        {true, "Illegal move (e4", "Error (unknown command): (e4"},
         {true, "Game record is full", "1/2-1/2 {Game record is full}"},
         {true, "Stalemate", "1/2-1/2 {Stalemate}"},
         {true, "Draw", "1/2-1/2 {Draw}"},

@@ -75,6 +75,7 @@ TEST_F(RecordsSession, EachWordsMainEffect) {
         "help force\n"
         "help nonsense\n"
         "edit\n"
+        ".\n"
         "xboard off\n"
         "edit\n"
         "name Blue Knight\n"
@@ -154,8 +155,7 @@ TEST_F(RecordsSession, EachWordsMainEffect) {
         "manual  white  black  go  post  nopost  name  result  activate  \n"
         "rating  new  time  hash  hashsize  null  xboard  depth  level  \n"
         "load  epdload  save  epdsave  switch  solve  solveepd  remove  \n"
-        "undo  usage  show  test  bk  \n"
-        "tellusererror command 'edit' not implemented\n";
+        "undo  usage  show  test  bk  \n";
     EXPECT_EQ(RunZarnikIn(dir_, script), expected);
     // The saved game, the saved position and the log "name" opened.
     const std::string game = ReadText(dir_ / "g.pgn");

@@ -62,7 +62,7 @@ TEST(Session, ScriptedGame) {
         "No moves to undo !\n"
         // xboard mode, as the engine starts: the protocol's forms ...
         "Illegal move: e2e5\n"
-        "Illegal move: goX\n"
+        "Error (unknown command): goX\n"
         // ... and after "xboard off" the engine's own texts.
         "Time Control: 40 moves in 300.00 secs\n"
         "Fischer increment of 0 seconds\n"
@@ -98,7 +98,7 @@ TEST(Session, ScriptedGame) {
         "Error (empty command line): ignored\n"
         "Error (empty command line): ignored\n"
         "Error (control character at column 3): ignored\n"
-        "Illegal move: caf\xc3\xa9\n"
+        "Error (unknown command): caf\xc3\xa9\n"
         "Error (command line longer than 127 characters): ignored\n";
     int status = -1;
     EXPECT_EQ(RunZarnik(script, &status), expected);

@@ -65,26 +65,34 @@ const std::regex kInfo(
     "time \\d+"
     "( pv( [a-h][1-8][a-h][1-8][qrbn]?)+)?");
 
+const std::regex kTableOrMove(
+    "info (hashfull \\d+|currmove [a-h][1-8][a-h][1-8][qrbn]? "
+    "currmovenumber \\d+)");
+const std::regex kBest(
+    "bestmove ([a-h][1-8][a-h][1-8][qrbn]?)( ponder [a-h][1-8][a-h][1-8][qrbn]?)?");
+
 // Checks a search's lines: info lines of the form above with the depth
-// never falling by more than a re-search, then "bestmove M" with M legal in
-// the position `setup` (the words after "position").
+// never falling by more than a re-search (and the table's fill and the
+// move being searched between them), then "bestmove M [ponder R]" with M
+// legal in the position `setup` (the words after "position").
 void ExpectSearch(const Lines& lines, const char* setup) {
     ASSERT_FALSE(lines.empty());
     int depth = 0;
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (std::regex_match(lines[i], kTableOrMove)) continue;
         EXPECT_TRUE(std::regex_match(lines[i], kInfo)) << lines[i];
         const int d = std::atoi(lines[i].c_str() + 11);
         EXPECT_GE(d, depth) << lines[i];
         depth = d;
     }
-    const std::string& best = lines.back();
-    ASSERT_EQ(best.rfind("bestmove ", 0), 0u) << best;
+    std::smatch best;
+    ASSERT_TRUE(std::regex_match(lines.back(), best, kBest)) << lines.back();
     // The move must be legal where the GUI set the board up.
     flags = FLAG_XBOARD | FLAG_USE_HASH | FLAG_USE_NULL;
     UciNewGame();
     std::string note;
     ASSERT_EQ(UciPosition(setup, &note), UCI_POSITION_OK) << note;
-    EXPECT_NE(ValidateMove(best.substr(9).c_str()), nullptr) << best << " in " << setup;
+    EXPECT_NE(ValidateMove(best[1].str().c_str()), nullptr) << lines.back() << " in " << setup;
 }
 
 class UciSession : public EngineTest {};
@@ -97,6 +105,7 @@ TEST_F(UciSession, ScriptedSession) {
                                     "id author the Zarnik Chess developers",
                                     "option name Hash type spin default 16 min 1 max 320",
                                     "option name OwnBook type check default true",
+                                    "option name Ponder type check default false",
                                     "option name Clear Hash type button",
                                     "uciok",
                                 }));
@@ -113,6 +122,7 @@ TEST_F(UciSession, ScriptedSession) {
     EXPECT_EQ(Masked(z.Until("bestmove")),
               (Lines{
                   "info depth 1 score mate 1 nodes * nps * time * pv d8h4",
+                  "info hashfull 0",
                   "bestmove d8h4",
               }));
 
@@ -121,7 +131,7 @@ TEST_F(UciSession, ScriptedSession) {
     z.Send("go depth 4");
     Lines lines = z.Until("bestmove");
     ExpectSearch(lines, "startpos moves e2e4 e7e5 g1f3");
-    EXPECT_EQ(lines[lines.size() - 2].rfind("info depth 4 ", 0), 0u) << lines[lines.size() - 2];
+    EXPECT_EQ(lines[lines.size() - 3].rfind("info depth 4 ", 0), 0u) << lines[lines.size() - 3];
 
     z.Send("go movetime 300");
     ExpectSearch(z.Until("bestmove"), "startpos moves e2e4 e7e5 g1f3");
@@ -148,7 +158,7 @@ TEST_F(UciSession, ScriptedSession) {
     // A single legal move is played without a search.
     z.Send("position fen 7k/8/8/8/8/8/8/6qK w - - 0 1");
     z.Send("go depth 5");
-    EXPECT_EQ(z.Until("bestmove"), Lines{"bestmove h1g1"});
+    EXPECT_EQ(z.Until("bestmove"), Lines{"bestmove h1g1 ponder h8g7"});
 
     // Refusals keep the position, or as much of the list as is legal.
     z.Send("position fen 8/8/8/8/8/8/8/8 w - - 0 1");
@@ -156,14 +166,14 @@ TEST_F(UciSession, ScriptedSession) {
     EXPECT_EQ(z.Until("bestmove"),
               (Lines{
                   "info string illegal position (fen 8/8/8/8/8/8/8/8 w - - 0 1); position kept",
-                  "bestmove h1g1",
+                  "bestmove h1g1 ponder h8g7",
               }));
     z.Send("position fen 7k/8/8/8/8/8/8/6qK w - - 0 1 moves h1h2 h8g8");
     z.Send("go depth 2");
     EXPECT_EQ(z.Until("bestmove"), (Lines{
                                        "info string illegal move h1h2 (move 1 of the list); "
                                        "position set up to the move before it",
-                                       "bestmove h1g1",
+                                       "bestmove h1g1 ponder h8g7",
                                    }));
 
     // Lines that are not the protocol's are ignored, with a word why.
@@ -182,7 +192,7 @@ TEST_F(UciSession, ScriptedSession) {
                                       "info string Hash needs a number of megabytes from 1 to 320",
                                       "info string no such option: Colour",
                                       "info string depth without a number ignored",
-                                      "bestmove h1g1",
+                                      "bestmove h1g1 ponder h8g7",
                                       "info string line longer than 131071 characters ignored",
                                       "readyok",
                                   }));
@@ -195,7 +205,7 @@ TEST_F(UciSession, TheConsoleTurnsToUciOnAFirstLineUci) {
     Zarnik z(nullptr);
     z.Send("uci");
     const Lines lines = z.Until("uciok");
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines.front(), "id name Zarnik Chess 5.07");
     z.Send("position startpos moves e2e4");
     z.Send("go depth 2");

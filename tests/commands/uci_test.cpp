@@ -102,7 +102,8 @@ TEST_F(Uci, AGameAsLongAsTheRecordHoldsStillGetsALegalMove) {
                         " of the list; position set up to the move before it");
     EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
     UciApplyGo(UciParseGo("depth 2", &note));
-    const int move = UciThink(false);
+    int reply;
+    const int move = UciThink(false, &reply);
     EXPECT_TRUE(IsLegalMove(move)) << UciMoveText(move);
     EXPECT_EQ(GameCnt, GAME_PLAY_LIMIT);
 }
@@ -117,7 +118,9 @@ TEST_F(Uci, GoLimitsBecomeTheEnginesOwn) {
         bool timed;
         float timeLeft;  // TimeLimit of the side to move
         int movesToGo;   // MoveLimit of the side to move
-        int sudden, inc, depth;
+        int sudden;
+        float inc;
+        int depth;
         float searchTime;
         double deadline;
         long nodes;
@@ -128,24 +131,27 @@ TEST_F(Uci, GoLimitsBecomeTheEnginesOwn) {
         {"startpos", "wtime 60000 btime 50000 movestogo 20", true, 60, 20, 0, 0, 0, unset, 56.75, 0,
          false},
         // Increments still to come over the moves to go count as time left.
-        {"startpos", "wtime 10000 btime 5000 winc 500 movestogo 9", true, 14, 9, 0, 0, 0, unset,
+        {"startpos", "wtime 10000 btime 5000 winc 500 movestogo 9", true, 14, 9, 0, 0.5f, 0, unset,
          9.25, 0, false},
         {"startpos moves e2e4", "wtime 60000 btime 50000 winc 2000 binc 1500", true, 138.5, 60, 1,
-         1, 0, unset, 47.25, 0, false},
+         1.5f, 0, unset, 47.25, 0, false},
         {"startpos moves e2e4", "btime 90000 wtime 1", true, 90, 35, 1, 0, 0, unset, 85.25, 0,
          false},
         // A fixed depth does not read the clock: the front end watches it.
         {"startpos", "depth 6 wtime 10000 btime 10000", true, 10, 60, 1, 0, 6, unset, 9.25, 0,
          false},
-        {"startpos", "wtime -500 btime 1000", true, -0.5, 35, 1, 0, 0, unset, MIN_SEARCH_TIME, 0,
-         false},
+        // No time left: the least deadline there is.
+        {"startpos", "wtime -500 btime 1000", true, -0.5, 35, 1, 0, 0, unset, 0.001, 0, false},
         {"startpos", "movetime 1000 wtime 10000", false, 0, 0, 0, 0, 0, 0.97f, 0.97, 0, false},
-        {"startpos", "movetime 40", false, 0, 0, 0, 0, 0, 0.05f, 0.05, 0, false},
+        // A short movetime is obeyed: half of it, not a floor above it.
+        {"startpos", "movetime 40", false, 0, 0, 0, 0, 0, 0.02f, 0.02, 0, false},
         {"startpos", "depth 99", false, 0, 0, 0, 0, MAX_ITERATION_DEPTH, unset, 0, 0, false},
         {"startpos", "nodes 50000", false, 0, 0, 0, 0, 0, unset, 0, 50000, false},
         {"startpos", "infinite", false, 0, 0, 0, 0, 0, unset, 0, 0, true},
         {"startpos", "", false, 0, 0, 0, 0, 0, unset, 0, 0, true},
-        {"startpos", "ponder wtime 1000 btime 1000", false, 0, 0, 0, 0, 0, unset, 0, 0, true},
+        // Pondering keeps the clock's limits for "ponderhit" and waits.
+        {"startpos", "ponder wtime 1000 btime 1000", true, 1, 60, 1, 0, 0, unset, 0, 0, true},
+        {"startpos", "mate 3", false, 0, 0, 0, 0, 5, unset, 0, 0, false},
         // Only the other side's clock: nothing limits this side.
         {"startpos", "btime 1000 winc 500", false, 0, 0, 0, 0, 0, unset, 0, 0, true},
         {"startpos", "depth -3 nodes 0", false, 0, 0, 0, 0, 0, unset, 0, 0, true},
@@ -211,7 +217,8 @@ TEST_F(Uci, ThinkingTakesItsMoveBack) {
     ASSERT_EQ(UciPosition("fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", &note), UCI_POSITION_OK);
     const enginetest::Snapshot before = enginetest::Take();
     UciApplyGo(UciParseGo("depth 3", &note));
-    const int move = UciThink(true);
+    int reply;
+    const int move = UciThink(true, &reply);
     EXPECT_EQ(UciMoveText(move), "a1a8");
     // The search's report of the mate, in figures, and nothing printed.
     ASSERT_FALSE(reports.empty());
@@ -226,7 +233,7 @@ TEST_F(Uci, ThinkingTakesItsMoveBack) {
     EXPECT_EQ(GameCnt, 0);
     // No legal move: none to give.
     UciApplyGo(UciParseGo("depth 3", &note));
-    EXPECT_EQ(UciThink(true), 0);
+    EXPECT_EQ(UciThink(true, &reply), 0);
     EXPECT_EQ(GameCnt, 0);
     ASSERT_EQ(UciSetOption("name OwnBook value true", &note), 0);
     ThinkingHook = nullptr;
@@ -248,7 +255,9 @@ TEST_F(Uci, Options) {
         {"name Hash value -5", 1, 0, "Hash needs a number of megabytes from 1 to 320"},
         {"name Hash", 1, 0, "Hash needs a number of megabytes from 1 to 320"},
         {"name Hash value 2", 0, 32768, ""},
-        {"name Ponder value true", 1, 0, "no such option: Ponder"},
+        {"name Ponder value true", 0, 0, ""},
+        {"name Ponder value maybe", 1, 0, "Ponder needs true or false"},
+        {"name Contempt value 3", 1, 0, "no such option: Contempt"},
         {"Hash value 8", 1, 0, "setoption needs: name NAME [value VALUE]"},
         {"name value 8", 1, 0, "setoption needs: name NAME [value VALUE]"},
     };

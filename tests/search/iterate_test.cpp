@@ -1,5 +1,6 @@
 // Iterate: set-up, time budget, deepening and its stop rules, the clock,
 // the report and the end-of-game checks.
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-void TimeControl(float left, int moves, int sudden = 0, int inc = 0) {
+void TimeControl(float left, int moves, int sudden = 0, float inc = 0) {
     flags = flags | FLAG_TIME_CONTROL;
     TimeLimit[board.sideToMove] = left;
     MoveLimit[board.sideToMove] = moves;
@@ -39,13 +40,17 @@ TEST_F(SearchTest, BudgetFollowsTheClock) {
 }
 
 // Near the control the budget never exceeds the time left less a margin,
-// and never drops to zero or below.
+// and its floor stays below the time left.
 TEST_F(SearchTest, BudgetIsCappedByTheTimeLeft) {
-    for (float left : {-5.0f, 0.0f, 0.3f, 1.0f, 1.5f, 2.0f, 3.0f, 10.0f, 60.0f}) {
+    for (float left : {-5.0f, 0.0f, 0.01f, 0.06f, 0.3f, 1.0f, 1.5f, 2.0f, 3.0f, 10.0f, 60.0f}) {
         for (int moves : {0, 1, 2, 40}) {
             for (int inc : {0, 1, 30}) {
                 float t = BudgetSearchTime(left, moves, 0, 0, inc);
-                EXPECT_GE(t, MIN_SEARCH_TIME) << left << " " << moves;
+                EXPECT_GE(t, 0.0f) << left << " " << moves;
+                if (left > 0) {
+                    EXPECT_LT(t, left) << left << " " << moves;
+                    EXPECT_GE(t, std::min(MIN_SEARCH_TIME, left / 2)) << left << " " << moves;
+                }
                 if (left > 1) {
                     EXPECT_LT(t, left - 0.2f) << left << " " << moves << " " << inc;
                 }
@@ -65,14 +70,14 @@ TEST_F(SearchTest, IterateSetsTheBudgetsAndCapsMaxtime) {
     EXPECT_EQ(MoveLimit[SIDE_WHITE], 39);
     EXPECT_LT(TimeLimit[SIDE_WHITE], 100.0f);
 
-    // One move to the control with 10 s left: 7.6 s normal, but maxtime
-    // would be 30.4 s.
+    // One move to the control with 10 s left: most of it (a tenth held
+    // back), but maxtime would be 34.2 s.
     SetUp();
     SearchDepth = 1;
     TimeControl(10, 1);
     nmovesfrombook = 10;
     Iterate();
-    EXPECT_FLOAT_EQ(SearchTime, 7.6f);
+    EXPECT_FLOAT_EQ(SearchTime, 9.0f * 0.95f);
     EXPECT_FLOAT_EQ(maxtime, TimeCap(10));
     EXPECT_LT(maxtime, 10.0f);
     EXPECT_EQ(MoveLimit[SIDE_WHITE], 40) << "a new period";
