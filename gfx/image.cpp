@@ -107,6 +107,7 @@ void psp_sdl_display_splash() {
     for (int polls = 0; polls < 50; polls++) {
         ctrl_data c;
         gp2xCtrlPeekBufferPositive(&c, 1);
+        gp2x_ctrl_leave_on_chord(c.buttons);
         if (c.buttons & (CTRL_START | CTRL_X)) return;
         SDL_Delay(100);
     }

@@ -20,8 +20,13 @@ bool loc_PollWasIdle = false;
 constexpr Uint32 IDLE_WAIT_MS = 5;
 std::uint32_t loc_CurrEventButtons = 0;
 std::uint32_t loc_CurrTimeStamp = 0;
+// Internal bits pressed since gp2x_ctrl_forget_presses.
+std::uint32_t loc_Pressed = 0;
 
-void press(int sdl_button) { loc_CurrEventMask |= gp2x_button_bit(sdl_button); }
+void press(int sdl_button) {
+    loc_CurrEventMask |= gp2x_button_bit(sdl_button);
+    loc_Pressed |= gp2x_button_bit(sdl_button);
+}
 void release(int sdl_button) { loc_CurrEventMask &= ~gp2x_button_bit(sdl_button); }
 
 #if !ZARNIK_GP2X_CONSOLE
@@ -94,6 +99,7 @@ bool take_event(const SDL_Event& e) {
             // Closing the window holds the exit chord, which every screen
             // answers by leaving the program.
             loc_CurrEventMask |= CTRL_EXIT_CHORD;
+            loc_Pressed |= CTRL_EXIT_CHORD;
             return true;
 #endif
         default: return false;
@@ -112,6 +118,10 @@ std::uint32_t reported_mask(std::uint32_t held) {
 }  // namespace
 
 void (*gp2x_ctrl_poll_hook)() = nullptr;
+
+void gp2x_ctrl_leave_on_chord(std::uint32_t buttons) {
+    if ((buttons & CTRL_EXIT_CHORD) == CTRL_EXIT_CHORD) psp_sdl_exit(0);
+}
 
 std::uint32_t gp2x_button_bit(int sdl_button) {
     if (sdl_button < 0 || sdl_button > GP2X_BUTTON_LAST) return 0;
@@ -156,6 +166,7 @@ void gp2x_ctrl_pause(int ms) {
     ctrl_data c;
     while (static_cast<Sint32>(end - SDL_GetTicks()) > 0) {
         gp2xCtrlPeekBufferPositive(&c, 1);
+        gp2x_ctrl_leave_on_chord(c.buttons);
         gp2x_ctrl_idle_wait();
     }
 }
@@ -170,11 +181,22 @@ int psp_chess_is_key_pressed() {
     return static_cast<int>(c.buttons & 0xFFFF);
 }
 
+std::uint32_t gp2x_ctrl_presses() { return reported_mask(loc_Pressed) & 0xFFFF; }
+
+void gp2x_ctrl_forget_presses() { loc_Pressed = 0; }
+
 void psp_kbd_wait_no_button() {
     ctrl_data c;
     while (gp2xCtrlPeekBufferPositive(&c, 1)) {
-        // The exit chord leaves from every screen, also while one waits.
-        if ((c.buttons & CTRL_EXIT_CHORD) == CTRL_EXIT_CHORD) psp_sdl_exit(0);
+        gp2x_ctrl_leave_on_chord(c.buttons);
         gp2x_ctrl_idle_wait();
     }
+}
+
+std::uint32_t psp_kbd_wait_press() {
+    psp_kbd_wait_no_button();
+    ctrl_data c;
+    gp2xCtrlReadBufferPositive(&c, 1);
+    gp2x_ctrl_leave_on_chord(c.buttons);
+    return c.buttons;
 }

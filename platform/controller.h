@@ -35,6 +35,10 @@ constexpr std::uint32_t CTRL_DOWNLEFT = 0x80000;
 // START + L + R held together leaves the program.
 constexpr std::uint32_t CTRL_EXIT_CHORD = CTRL_START | CTRL_L | CTRL_R;
 
+// Leaves the program when buttons hold the exit chord; every screen, wait
+// and the engine's thinking pass each poll's buttons through it.
+void gp2x_ctrl_leave_on_chord(std::uint32_t buttons);
+
 // Largest SDL joystick button number the console reports.
 constexpr int GP2X_BUTTON_LAST = 18;
 
@@ -54,7 +58,7 @@ int gp2xCtrlPeekBufferPositive(ctrl_data* c, int count);
 void gp2x_ctrl_idle_wait();
 
 // Waits ms milliseconds (a message on the screen), polling meanwhile so the
-// held mask stays current.
+// held mask stays current; leaves the program on the exit chord.
 void gp2x_ctrl_pause(int ms);
 
 // Called at the start of every poll when set; tests feed scripted presses
@@ -65,12 +69,21 @@ extern void (*gp2x_ctrl_poll_hook)();
 int gp2xCtrlReadBufferPositive(ctrl_data* c, int count);
 
 // Polls once; the low 16 bits of the buttons, non-zero while any is held.
-// The engine calls it between iterations to stop thinking on a press.
 int psp_chess_is_key_pressed();
 
+// The buttons pressed (as reported, low 16 bits) since the presses were last
+// forgotten, also those released again since: a tap between two polls is
+// seen here though no poll saw it held.
+std::uint32_t gp2x_ctrl_presses();
+void gp2x_ctrl_forget_presses();
+
 // Polls until no button is held (resting between idle polls); leaves the
-// program when the START + L + R chord is held.
+// program on the exit chord.
 void psp_kbd_wait_no_button();
+
+// A question's answer: waits until no button is held, then for a press;
+// returns its buttons. Leaves the program on the exit chord.
+std::uint32_t psp_kbd_wait_press();
 
 // The internal CTRL_* bit of an SDL joystick button number, 0 for none.
 std::uint32_t gp2x_button_bit(int sdl_button);

@@ -202,29 +202,37 @@ def reduce(image, size=(PIECE_SIZE, PIECE_SIZE)):
     return image.resize(size, Image.BOX)
 
 
-def white_piece_from_solid(solid_mask, bolder, shade, edge):
+def white_piece_from_solid(solid_mask, bolder, shade, edge, close=0):
     """A white piece drawn from the solid glyph, for pieces whose outline
     glyph carries inner ink the black piece lacks (the bishop's filled head,
-    the pawn's ring): ivory body, a dark edge of edge working pixels, and
-    the solid glyph's own inner lines (the bishop's slit) in dark."""
+    the pawn's ring) or strokes too thin to hold an ivory fill (the queen's
+    points): ivory body, a dark edge of edge working pixels, and the solid
+    glyph's own inner lines (the bishop's slit, the queen's band) in dark.
+    close (working pixels) fills the narrow gaps of the body, so that the
+    queen's points stand on a solid cup rather than on thin stalks."""
     s = solid_mask.size
     ink = grow(threshold(solid_mask), bolder)
-    body = filled_silhouette(ink)
-    lines = ImageChops.add(ImageChops.subtract(body, shrink(body, edge)), grow(ImageChops.subtract(body, ink), 1))
+    silhouette = filled_silhouette(ink)
+    body = shrink(grow(silhouette, close), close) if close else silhouette
+    inner = grow(ImageChops.subtract(silhouette, ink), 1)
+    lines = ImageChops.add(ImageChops.subtract(body, shrink(body, edge)), inner)
     return ivory_piece(body, lines, shade)
 
 
-# Pieces whose white sprite is drawn from the solid glyph.
-WHITE_FROM_SOLID = {"b", "p"}
-# Outline weight of the white pieces in working pixels: the queen, the
-# smallest for its detail, keeps thinner lines so that it still reads light.
-WHITE_BOLDER = {"q": 0}
+# Pieces whose white sprite is drawn from the solid glyph: the width of the
+# dark edge and how far the gaps of the body are closed, in working pixels.
+# The queen's edge is thinner, so that her points read light.
+WHITE_FROM_SOLID = {"b": (9, 0), "p": (9, 0), "q": (5, 6)}
+# Outline weight of the white pieces in working pixels: the king, the widest,
+# keeps thinner lines so that it is no darker than the rest of the set.
+WHITE_BOLDER = {"k": 0}
 
 
 def white_piece(letter, outline_char, solid_char, height, centre_x):
     outline, solid_mask = glyph_masks(outline_char, solid_char, height, centre_x=centre_x)
     if letter in WHITE_FROM_SOLID:
-        return reduce(white_piece_from_solid(solid_mask, 1, 8, 9))
+        edge, close = WHITE_FROM_SOLID[letter]
+        return reduce(white_piece_from_solid(solid_mask, 1, 8, edge, close))
     return reduce(white_piece_big(outline, WHITE_BOLDER.get(letter, 1), 8))
 
 

@@ -1,6 +1,7 @@
 #include "ui/board_screen.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/board/board.h"
 #include "engine/board/init.h"
@@ -28,6 +29,31 @@ int square_y(int row) { return PSP_SQUARE_SIZE * row; }
 void frame_square(int col, int row, int color) {
     psp_sdl_draw_rectangle(square_x(col), square_y(row), 30, 30, color, 0);
     psp_sdl_draw_rectangle(square_x(col) + 1, square_y(row) + 1, 28, 28, color, 0);
+}
+
+// The ended game's result: "1-0", "0-1" or "draw".
+const char* game_result() {
+    const int end = EndGameIfOver();
+    const int mover = board.sideToMove;
+    int loser = mover;  // mated, or resigned on the move
+    if (end & (GAME_END_STALEMATE | GAME_END_DRAW)) return "draw";
+    if (!(end & GAME_END_MATE)) {
+        if (GameRecordFull()) return "draw";
+        if (VORKA.chess_game_mode == 0) loser = 1 - computer;  // the person gave up
+    }
+    return loser == SIDE_WHITE ? "0-1" : "1-0";
+}
+
+// With the panel closed too: in the margin right of the board, above the
+// title of the backdrop, so the board's layout stays as it is.
+void show_game_over() {
+    const char* result = game_result();
+    const int centre = 302;
+    const int w = psp_font_width;
+    psp_sdl_back3_print(centre - 2 * w, 5, "Game", VORKA.select_color);
+    psp_sdl_back3_print(centre - 2 * w, 15, "over", VORKA.select_color);
+    const int len = static_cast<int>(std::strlen(result));
+    psp_sdl_back3_print(centre - len * w / 2, 27, result, VORKA.select_color);
 }
 
 }  // namespace
@@ -97,6 +123,7 @@ void psp_chess_display_board() {
         const int i = VORKA.cursor_index ? 1 : 0;
         frame_square(VORKA.cursor_x[i], VORKA.cursor_y[i], VORKA.select_color);
     }
+    if (flags & FLAG_GAME_ENDED) show_game_over();
 }
 
 void psp_chess_display_status() {
@@ -163,6 +190,7 @@ void psp_chess_change_book(int book) {
 }
 
 void psp_chess_undo_move() {
+    xboard_buffer[0] = '\0';  // the message was about the position taken back
     switch (VORKA.chess_game_mode) {
         case 0:
             // Leave the person to move: their move and the engine's reply, or
@@ -213,7 +241,12 @@ void psp_chess_after_load() {
     psp_chess_change_search_depth(VORKA.chess_search_depth);
     psp_chess_change_book(VORKA.chess_book);
     psp_chess_move_mode = 1;
-    if (VORKA.chess_game_mode == 2 || (VORKA.chess_game_mode == 0 && board.sideToMove == computer))
+    // The comment line speaks of the loaded game: its end, or nothing yet.
+    xboard_buffer[0] = '\0';
+    psp_chess_check_game_end();
+    const bool ended = (flags & FLAG_GAME_ENDED) != 0;
+    if (!ended && (VORKA.chess_game_mode == 2 ||
+                   (VORKA.chess_game_mode == 0 && board.sideToMove == computer)))
         cmd_go();
     psp_chess_cursor_reset();
     psp_chess_board_dirty = 1;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/board/game_record.h"
 #include "engine/records/pgn.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
@@ -81,13 +82,6 @@ void show_note(int first, const char* line1, const char* line2) {
     psp_sdl_back2_print(190, 70, line1, red);
     if (line2) psp_sdl_back2_print(190, 80, line2, red);
     psp_sdl_flip();
-}
-
-std::uint32_t wait_press() {
-    psp_kbd_wait_no_button();
-    ctrl_data c;
-    gp2xCtrlReadBufferPositive(&c, 1);
-    return c.buttons;
 }
 
 // The root the requester never leaves: HOME/save/.
@@ -172,7 +166,7 @@ int psp_file_request(char* out, std::size_t out_size, char* dir, int /*parent*/)
         last_buttons = c.buttons & 0xFFFF;
         last_time = c.time_stamp;
         const std::uint32_t b = c.buttons;
-        if ((b & CTRL_EXIT_CHORD) == CTRL_EXIT_CHORD) psp_sdl_exit(0);
+        gp2x_ctrl_leave_on_chord(b);
 
         const FmgrEntry* entry = sel < nfiles ? sortfiles[sel] : nullptr;
         if (b & (CTRL_X | CTRL_B)) {
@@ -212,7 +206,7 @@ int psp_file_request(char* out, std::size_t out_size, char* dir, int /*parent*/)
             std::snprintf(victim, sizeof victim, "%s%s", path, entry->name);
             std::snprintf(dir, PSP_FMGR_PATH_SIZE, "%s", path);
             show_note(first, "Delete a file", "press X to confirm !");
-            const std::uint32_t answer = wait_press();
+            const std::uint32_t answer = psp_kbd_wait_press();
             psp_kbd_wait_no_button();
             if (answer & CTRL_X) {
                 if (std::remove(victim) == 0) {
@@ -235,7 +229,7 @@ int psp_file_request(char* out, std::size_t out_size, char* dir, int /*parent*/)
 }
 
 int psp_chess_load_pgn(const char* path) {
-    const int result = PGNReadFromFile(path);
+    const int result = LoadKeepingGame(PGNReadFromFile, path);
     if (result == 0) {
         const char* slash = std::strrchr(path, '/');
         const char* base = slash ? slash + 1 : path;

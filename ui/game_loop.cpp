@@ -55,19 +55,47 @@ void take_screenshot() {
     psp_sdl_save_screenshot(VORKA.home_dir, &VORKA.screenshot_id);
 }
 
+void toggle_panel() {
+    psp_chess_status_mode = !psp_chess_status_mode;
+    psp_chess_board_dirty = 1;
+}
+
 void engine_moves() {
     xboard_buffer[0] = '\0';
+    // Presses from here on are the player's answer to this move.
+    gp2x_ctrl_forget_presses();
     psp_kbd_wait_no_button();  // a held button would stop the search at once
     // The engine's turn may come from a setting (game mode, side) rather
     // than from a move; give it the turn, or the loop would wait forever.
     if (!(flags & FLAG_ENGINE_TURN)) cmd_go();
     psp_play_computer_move();
+    const std::uint32_t taps = gp2x_ctrl_presses();
     draw_and_flip();
     // Engine against engine: the other side next, unless the game is over.
     if (VORKA.chess_game_mode == 2 && !(flags & FLAG_GAME_ENDED)) cmd_go();
+    // The search took the polls: SELECT and the panel buttons pressed
+    // meanwhile, even briefly, are answered now.
+    if (taps & CTRL_SELECT) {
+        psp_main_menu();
+        psp_chess_board_dirty = 1;
+    } else if (taps & (CTRL_L | CTRL_R)) {
+        toggle_panel();
+        psp_kbd_wait_no_button();  // a button still held must not toggle it back
+    }
 }
 
 }  // namespace
+
+int psp_chess_search_poll() {
+    ctrl_data c;
+    gp2xCtrlPeekBufferPositive(&c, 1);
+    gp2x_ctrl_leave_on_chord(c.buttons);
+    return 0;
+}
+
+int psp_chess_search_key_pressed() {
+    return psp_chess_is_key_pressed() | static_cast<int>(gp2x_ctrl_presses());
+}
 
 int psp_play_computer_move() {
     PlayComputerMove();
@@ -111,9 +139,8 @@ void psp_chess_move() {
         std::snprintf(inputstr, sizeof inputstr, "%s%s%s", algbr[from], algbr[to],
                       promotes ? "q" : "");
         xboard_buffer[0] = '\0';
-        const bool played = parse_input() == 0;
-        // Two persons: nobody else looks for the end of their game.
-        if (played && VORKA.chess_game_mode == 1) psp_chess_check_game_end();
+        // The engine only looks for the game's end after its own moves.
+        if (parse_input() == 0) psp_chess_check_game_end();
         draw_and_flip();
     }
     VORKA.cursor_x[0] = VORKA.cursor_x[1];
@@ -161,9 +188,8 @@ void psp_chess_main_loop() {
         last_time = c.time_stamp;
 
         const std::uint32_t b = c.buttons;
-        if ((b & CTRL_EXIT_CHORD) == CTRL_EXIT_CHORD) {
-            psp_sdl_exit(0);
-        } else if (b & CTRL_SELECT) {
+        gp2x_ctrl_leave_on_chord(b);
+        if (b & CTRL_SELECT) {
             psp_main_menu();
             psp_chess_board_dirty = 1;
             continue;
@@ -171,14 +197,12 @@ void psp_chess_main_loop() {
             psp_chess_move_mode = 1;
             psp_chess_move();
         } else if (b & CTRL_L) {
-            psp_chess_status_mode = !psp_chess_status_mode;
-            psp_chess_board_dirty = 1;
+            toggle_panel();
         } else if (b & CTRL_A) {
             psp_chess_move_mode = 0;
             psp_chess_undo_move();
         } else if (b & CTRL_R) {
-            psp_chess_status_mode = !psp_chess_status_mode;
-            psp_chess_board_dirty = 1;
+            toggle_panel();
         } else if (b & CTRL_Y) {
             psp_chess_move_mode = 0;
             psp_chess_board_dirty = 1;  // the held engine's side gets the cursor

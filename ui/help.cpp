@@ -77,7 +77,7 @@ int psp_help_menu() {
         }
         last_buttons = b;
         last_time = c.time_stamp;
-        if ((b & CTRL_EXIT_CHORD) == CTRL_EXIT_CHORD) psp_sdl_exit(0);
+        gp2x_ctrl_leave_on_chord(b);
         if (b & CTRL_SELECT) {
             psp_kbd_wait_no_button();
             return 1;

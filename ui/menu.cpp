@@ -142,35 +142,33 @@ void show_result(bool ok, const char* good, const char* bad) {
 int toggle_to_one(int v) { return v == 0 ? 1 : v == 1 ? 0 : 1; }
 int toggle_to_zero(int v) { return v == 0 ? 1 : 0; }
 
-// Waits for a press after all buttons are up; returns its buttons.
-std::uint32_t wait_press() {
-    psp_kbd_wait_no_button();
-    ctrl_data c;
-    gp2xCtrlReadBufferPositive(&c, 1);
-    return c.buttons;
-}
+// What came of entry "Save game".
+enum class SaveOutcome { SAVED, FAILED, BAD_NAME, CANCELLED };
 
-// The save of entry "Save game"; returns true when the game was written.
-// A name that could leave "save/" is refused as a blank one is.
-bool save_game(bool* asked_cancel) {
-    *asked_cancel = false;
+SaveOutcome save_game() {
     char* fname = VORKA.edit_filename;
     if (fname[0] == '\0') std::snprintf(fname, sizeof VORKA.edit_filename, "newgame");
-    if (!psp_file_name_allowed(fname)) return false;
+    // A name that could leave "save/" is not used.
+    if (!psp_file_name_allowed(fname)) return SaveOutcome::BAD_NAME;
     const std::size_t len = std::strlen(fname);
     // The suffix only when it fits; a name at the limit is saved as it stands.
     if (!std::strchr(fname, '.') && len + 5 <= sizeof VORKA.edit_filename)
         std::memcpy(fname + len, ".pgn", 5);
     char path[sizeof VORKA.home_dir + sizeof VORKA.edit_filename + 8];
     const int n = std::snprintf(path, sizeof path, "%s/save/%s", VORKA.home_dir, fname);
-    if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return false;
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return SaveOutcome::FAILED;
+    int written;
     struct stat st;
-    if (stat(path, &st) != 0) return psp_chess_save_pgn(path) == 0;
-    switch (psp_main_menu_confirm_overwrite()) {
-        case 1: return psp_chess_save_pgn(path) == 0;
-        case 2: return psp_chess_append_pgn(path) == 0;
-        default: *asked_cancel = true; return false;
+    if (stat(path, &st) != 0) {
+        written = psp_chess_save_pgn(path);
+    } else {
+        switch (psp_main_menu_confirm_overwrite()) {
+            case 1: written = psp_chess_save_pgn(path); break;
+            case 2: written = psp_chess_append_pgn(path); break;
+            default: return SaveOutcome::CANCELLED;
+        }
     }
+    return written == 0 ? SaveOutcome::SAVED : SaveOutcome::FAILED;
 }
 
 void leave_menu() {
@@ -205,9 +203,7 @@ void keyboard_input(int answer) {
 
 bool psp_file_name_allowed(const char* fname) {
     if (fname[0] == '\0' || fname[0] == '.') return false;
-    for (const char* p = fname; *p; p++)
-        if (*p == '/' || *p == '\\' || *p == ' ') return false;
-    return true;
+    return std::strpbrk(fname, "/\\") == nullptr;
 }
 
 int psp_chess_save_pgn(const char* path) { return PGNSaveToFile(path, nullptr, 0); }
@@ -257,7 +253,7 @@ int psp_main_menu_load_game() {
 
 int psp_main_menu_confirm_overwrite() {
     show_message("X overwrite B append A cancel", psp_sdl_rgb(255, 0, 0));
-    const std::uint32_t b = wait_press();
+    const std::uint32_t b = psp_kbd_wait_press();
     if (b & CTRL_X) return 1;
     if (b & CTRL_B) return 2;
     if (b & CTRL_A) return 0;
@@ -267,7 +263,7 @@ int psp_main_menu_confirm_overwrite() {
 
 void psp_main_menu_exit() {
     show_message("press X to confirm !", psp_sdl_rgb(255, 0, 0));
-    if (wait_press() & CTRL_X) psp_sdl_exit(0);
+    if (psp_kbd_wait_press() & CTRL_X) psp_sdl_exit(0);
     psp_kbd_wait_no_button();
 }
 
@@ -303,11 +299,12 @@ int psp_main_menu() {
         last_time = c.time_stamp;
         const std::uint32_t b = c.buttons;
 
+        // Also over the keyboard, whose keys START, L and R are.
+        gp2x_ctrl_leave_on_chord(b);
         if (keyboard_open) {
             keyboard_input(tovik_readInput(b));
             continue;
         }
-        if ((b & CTRL_EXIT_CHORD) == CTRL_EXIT_CHORD) psp_sdl_exit(0);
         if (b & (CTRL_X | CTRL_B)) {
             const int step = (b & CTRL_X) ? 1 : -1;
             switch (cur_menu_id) {
@@ -359,9 +356,11 @@ int psp_main_menu() {
                     }
                     break;
                 case MENU_SAVE: {
-                    bool cancelled = false;
-                    const bool ok = save_game(&cancelled);
-                    if (!cancelled) show_result(ok, "File saved !", "Can't save file !");
+                    const SaveOutcome saved = save_game();
+                    if (saved != SaveOutcome::CANCELLED)
+                        show_result(saved == SaveOutcome::SAVED, "File saved !",
+                                    saved == SaveOutcome::BAD_NAME ? "Bad file name !"
+                                                                   : "Can't save file !");
                     leave_menu();
                     return 1;
                 }

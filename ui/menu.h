@@ -24,6 +24,7 @@ void psp_main_menu_exit();
 int psp_chess_save_pgn(const char* path);
 int psp_chess_append_pgn(const char* path);
 
-// A file name the person may save under: not empty, no "/" or "\", no
-// blank, not starting with ".", so a save stays inside "save/".
+// A file name the person may save under: not empty, no "/" or "\", not
+// starting with ".", so a save stays inside "save/". Blanks are allowed:
+// the requester lists and loads such names, so they must save back.
 bool psp_file_name_allowed(const char* name);

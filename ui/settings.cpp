@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/commands/commands.h"
 #include "gfx/screen.h"
 #include "ui/board_screen.h"
 
@@ -26,6 +27,7 @@ void psp_settings_defaults() {
 }
 
 int psp_global_reset() {
+    xboard_buffer[0] = '\0';  // no word of the old game's last move
     psp_chess_cursor_reset();
     psp_play_reset();
     psp_chess_change_color(VORKA.chess_player_color);

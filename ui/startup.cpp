@@ -49,10 +49,16 @@ SDL_Surface* open_screen() {
 }  // namespace
 
 int psp_window_scale(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; i++)
+    for (int i = 1; i < argc; i++)
         if (std::strcmp(argv[i], "--scale") == 0) {
-            const int s = std::atoi(argv[i + 1]);
-            return s >= 1 && s <= MAX_SCALE ? s : 1;
+            const char* value = i + 1 < argc ? argv[i + 1] : "";
+            char* end = nullptr;
+            const long s = std::strtol(value, &end, 10);
+            if (end != value && *end == '\0' && s >= 1 && s <= MAX_SCALE)
+                return static_cast<int>(s);
+            std::fprintf(stderr, "zarnik-gp2x: --scale takes 1 to %d, not \"%s\"; using 1\n",
+                         MAX_SCALE, value);
+            return 1;
         }
     return 1;
 }
@@ -93,7 +99,8 @@ int SDL_main(int argc, char** argv) {
     }
     zarnikchess_init();
     flags = flags | FLAG_XBOARD | FLAG_USE_HASH | FLAG_USE_NULL;
-    KeyPressedHook = psp_chess_is_key_pressed;
+    KeyPressedHook = psp_chess_search_key_pressed;
+    SearchPollHook = psp_chess_search_poll;
     psp_global_init();
     psp_chess_main_loop();
 }

@@ -4,6 +4,9 @@
 // (InitVars, NewPosition) can start a fresh record without calling up.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/board/board.h"
 
 // PGN comment before the first move and the PGN tag texts; null when unset.
@@ -38,3 +41,30 @@ char** MoveComment(int i);
 
 // Frees the comment of half-move i (a take-back drops it with the move).
 void DropMoveComment(int i);
+
+// The whole game as it stands, for a load to put back when it refuses its
+// file: the position, the moves with their comments, the counters, the tag
+// texts, the record's start, the engine's side, depth and time, and the
+// mode word.
+struct GameSnapshot {
+    struct Text {
+        bool set;
+        std::string text;
+    };
+    BoardSnapshot position, start;
+    std::vector<GameEntry> moves;  // Game[0 .. GameCnt + 1], comments not owned
+    std::vector<Text> comments;    // the comment of each of those
+    Text texts[11];                // initial_comments and the ten tag texts
+    int gameCnt, game50, realGameCnt, computerSide, exchCnt[2], movesFromBook, searchDepth;
+    std::int16_t realSide;
+    float searchTime;
+    unsigned flagWord;
+};
+GameSnapshot TakeGameSnapshot();
+// Puts the game back as the snapshot holds it, dropping the texts and
+// comments of the game it replaces.
+void RestoreGameSnapshot(const GameSnapshot& s);
+
+// Runs load(arg) (0 on success); when it fails the whole game is put back
+// as it was, so a refused file changes nothing. Returns load's result.
+int LoadKeepingGame(int (*load)(const char*), const char* arg);

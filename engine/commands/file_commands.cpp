@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/board/board.h"
+#include "engine/board/game_record.h"
 #include "engine/board/init.h"
 #include "engine/commands/commands.h"
 #include "engine/commands/record_commands.h"
@@ -26,7 +27,7 @@ void cmd_pgnsave() {
     PGNSaveToFile(token[1], "", 1);
 }
 
-void cmd_pgnload() { PGNReadFromFile(token[1]); }
+void cmd_pgnload() { LoadKeepingGame(PGNReadFromFile, token[1]); }
 
 void cmd_save() {
     if (!*token[1]) {

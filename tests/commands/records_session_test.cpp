@@ -345,3 +345,22 @@ TEST(RecordsSelfTests, ReadTheirFilesFromTheBuildFolder) {
 }
 
 }  // namespace
+
+TEST_F(RecordsSession, ARefusedFileKeepsTheGame) {
+    std::ofstream(dir_ / "g.pgn") << "[White \"Tal, M\"]\n\n1. d4 {a plan} d5 *\n";
+    std::ofstream(dir_ / "bad.pgn") << "1. e4 e5 2. Nf3 Nc6 3. Bb7 *\n";
+    std::ofstream(dir_ / "empty.pgn");
+    std::ofstream(dir_ / "bad.epd") << "not a position\n";
+    const std::string out = RunZarnikIn(dir_,
+                                        "pgnload g.pgn\n"
+                                        "pgnload bad.pgn\n"
+                                        "pgnload empty.pgn\n"
+                                        "load bad.epd\n"
+                                        "show game\n"
+                                        "pgnsave kept.pgn\n"
+                                        "quit\n");
+    EXPECT_NE(out.find("      White   Black\n  1.  d4      d5     \n"), std::string::npos) << out;
+    const std::string kept = ReadText(dir_ / "kept.pgn");
+    EXPECT_NE(kept.find("[White \"Tal, M\"]"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("{a plan}"), std::string::npos) << kept;
+}

@@ -40,6 +40,7 @@ TEST(DataFiles, FullScreenPicturesAreRgb320x240) {
 TEST(DataFiles, SpritesAreTransparentAroundReadablePieces) {
     for (int i = 0; i < PSP_SDL_PIECE_COUNT; i++) {
         double mean[2], light_share[2];
+        int solid[2];
         for (int colour = 0; colour < 2; colour++) {
             const std::string name =
                 colour ? psp_sdl_piece_black_names[i] : psp_sdl_piece_white_names[i];
@@ -74,6 +75,7 @@ TEST(DataFiles, SpritesAreTransparentAroundReadablePieces) {
                 }
             EXPECT_GT(opaque, 90) << "a solid piece";
             EXPECT_GT(clear, 200) << "the square shows around it";
+            solid[colour] = opaque;
             mean[colour] = sum / opaque;
             light_share[colour] = static_cast<double>(light) / opaque;
         }
@@ -82,6 +84,9 @@ TEST(DataFiles, SpritesAreTransparentAroundReadablePieces) {
         EXPECT_GT(mean[0], mean[1] + 40) << psp_sdl_piece_white_names[i];
         EXPECT_GT(light_share[0], 0.3) << psp_sdl_piece_white_names[i];
         EXPECT_LT(light_share[1], 0.25) << psp_sdl_piece_black_names[i];
+        // One set as solid as the other: no white piece drawn in thin strokes
+        // beside a full black one.
+        EXPECT_GE(solid[0], 0.9 * solid[1]) << psp_sdl_piece_white_names[i];
     }
 }
 

@@ -134,6 +134,23 @@ TEST_F(Controller, ReadWaitsForAPressAndWaitForRelease) {
     EXPECT_EQ(psp_chess_is_key_pressed(), 0);
 }
 
+TEST_F(Controller, PressesAreRememberedUntilForgotten) {
+    gp2x_ctrl_forget_presses();
+    // SELECT and the up-left diagonal pressed and released between checks.
+    for (int b : {9, 1}) {
+        push_button(b, true);
+        push_button(b, false);
+    }
+    while (pending() > 0) poll();
+    EXPECT_EQ(poll().buttons, 0u) << "nothing held";
+    EXPECT_EQ(gp2x_ctrl_presses(), CTRL_SELECT | CTRL_UP | CTRL_LEFT);
+    EXPECT_EQ(gp2x_ctrl_presses(), CTRL_SELECT | CTRL_UP | CTRL_LEFT) << "reading keeps them";
+    gp2x_ctrl_forget_presses();
+    push_button(14, false);  // a release is no press
+    poll();
+    EXPECT_EQ(gp2x_ctrl_presses(), 0u);
+}
+
 TEST_F(Controller, KeyboardPlaysTheButtons) {
     struct Case {
         SDLKey key;

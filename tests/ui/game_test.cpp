@@ -1,5 +1,6 @@
 // The whole program under a scripted controller: what a player does and
 // what the screen then shows.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,6 +148,7 @@ TEST(Game, PlayedWithTheCursorAgainstTheEngine) {
 
     auto u = read_dump(f, "undone.txt");
     EXPECT_EQ(u["GameCnt"], "-1");
+    EXPECT_EQ(u["message"], "") << "no word of the move taken back";
     EXPECT_EQ(u["hold"], "1");
     EXPECT_EQ(u["sideToMove"], "0");
     auto d2 = read_dump(f, "after2.txt");
@@ -332,7 +334,11 @@ TEST(Game, SaveRefusesNamesLeavingTheSaveFolder) {
     s.leave();
     ASSERT_EQ(run_game(s, f), 0);
     EXPECT_EQ(read_dump(f, "named.txt")["filename"], "../x");
-    EXPECT_TRUE(row_has(load(f, "refused.png"), 140, 240, 160, RED)) << "Can't save file !";
+    // "Bad file name !" (15 characters from x = 140), not the two longer
+    // "Can't save file !".
+    const PngImage refused = load(f, "refused.png");
+    EXPECT_TRUE(row_has(refused, 140, 229, 160, RED));
+    EXPECT_FALSE(row_has(refused, 230, 250, 160, RED));
     EXPECT_FALSE(file_exists(f / "x"));
     EXPECT_EQ(f.read("vorka.cfg"), "chess_book=2\n");
 }
@@ -367,6 +373,7 @@ TEST(Game, SavedGameLoadsBackFromTheRequester) {
     EXPECT_NE(text.find("[Event", text.find("[Event") + 1), std::string::npos)
         << "appended second game";
     EXPECT_EQ(read_dump(f, "fresh.txt")["GameCnt"], "-1");
+    EXPECT_EQ(read_dump(f, "fresh.txt")["message"], "") << "a new game has no last comment";
     auto loaded = read_dump(f, "loaded.txt");
     EXPECT_EQ(loaded["moves"], moves);
     EXPECT_EQ(loaded["filename"], "ab.pgn");
@@ -433,4 +440,123 @@ TEST(Game, MissingPicturesEndStartUp) {
         s.start().leave();
         EXPECT_EQ(run_game(s, f, 20), 1) << "without " << folder;
     }
+}
+
+TEST(Game, ARefusedFileKeepsTheGame) {
+    RunFolder f;
+    f.write("vorka.cfg", "chess_game_mode=1\n");
+    f.write("save/bad.pgn", "[Event \"x\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb7 Nf6 *\n");
+    f.write("save/empty.pgn", "");
+    Script s;
+    s.start().tap(CTRL_X).wait(200);
+    s.cursor(0, 7, 5, 6).tap(CTRL_X).cursor(5, 6, 5, 5).tap(CTRL_X);  // f2f3
+    s.cursor(5, 5, 4, 1).tap(CTRL_X).cursor(4, 1, 4, 3).tap(CTRL_X);  // e7e5
+    s.wait(200).dump("played.txt");
+    // Load game (15 -> 13); "bad.pgn" is after ".."; refused, the menu
+    // stays; A back to the board.
+    s.tap(CTRL_SELECT).wait(200).taps(CTRL_UP, 2).tap(CTRL_X).wait(300);
+    s.tap(CTRL_DOWN).tap(CTRL_X).wait(1400).tap(CTRL_A).wait(300).dump("bad.txt");
+    // A finished game stays finished: resign (13 -> 12), then the empty file.
+    s.tap(CTRL_SELECT).wait(200).tap(CTRL_UP).tap(CTRL_X).wait(300);
+    s.tap(CTRL_SELECT).wait(200).tap(CTRL_DOWN).tap(CTRL_X).wait(300);
+    s.tap(CTRL_DOWN).tap(CTRL_X).wait(1400).tap(CTRL_A).wait(500).dump("empty.txt");
+    s.leave();
+    ASSERT_EQ(run_game(s, f), 0);
+    auto played = read_dump(f, "played.txt");
+    ASSERT_EQ(played["moves"], "f3 e5");
+    for (const char* dump : {"bad.txt", "empty.txt"}) {
+        auto d = read_dump(f, dump);
+        EXPECT_EQ(d["moves"], "f3 e5") << dump;
+        EXPECT_EQ(d["sideToMove"], "0") << dump;
+        EXPECT_EQ(d["filename"], "new_game.pgn") << dump;
+        EXPECT_EQ(d["mode"], "1") << dump;
+    }
+    EXPECT_EQ(read_dump(f, "bad.txt")["ended"], "0");
+    EXPECT_EQ(read_dump(f, "empty.txt")["ended"], "1");
+}
+
+// The engine thinks for about five seconds (no fixed depth, no book) while
+// the script taps buttons; each tap's press and release reach the program
+// together, as they do between two of its polls.
+const char* THINKING = "chess_book=0\nchess_player_color=1\n";
+
+TEST(Game, TheExitChordLeavesWhileTheEngineThinks) {
+    for (int mode : {0, 2}) {
+        RunFolder f;
+        f.write("vorka.cfg", std::string(THINKING) + "chess_game_mode=" + std::to_string(mode));
+        Script s;
+        s.start().tap(CTRL_X).wait(1500).dump("thinking.txt");
+        s.quick_key(SDLK_ESCAPE).wait(2500).dump("later.txt");
+        EXPECT_EQ(run_game(s, f, 40), 0) << "mode " << mode;
+        EXPECT_EQ(read_dump(f, "thinking.txt")["RealGameCnt"], "-1") << "mode " << mode;
+        EXPECT_FALSE(file_exists(f / "later.txt")) << "mode " << mode << ": gone before the move";
+    }
+}
+
+TEST(Game, SelectAndPanelTapsWhileTheEngineThinks) {
+    struct Case {
+        int mode;
+        std::uint32_t tap;
+    };
+    for (const Case c : {Case{2, CTRL_SELECT}, Case{0, CTRL_SELECT}, Case{2, CTRL_L}}) {
+        RunFolder f;
+        f.write("vorka.cfg", std::string(THINKING) + "chess_game_mode=" + std::to_string(c.mode));
+        Script s;
+        s.start().tap(CTRL_X).wait(1000).quick_tap(c.tap);
+        s.wait(9000).shot("after.png").dump("after.txt").wait(1500).dump("later.txt");
+        s.leave();
+        ASSERT_EQ(run_game(s, f, 60), 0);
+        const std::string what = "mode " + std::to_string(c.mode) + " tap " + std::to_string(c.tap);
+        auto after = read_dump(f, "after.txt");
+        auto later = read_dump(f, "later.txt");
+        const PngImage shot = load(f, "after.png");
+        const bool menu = row_has(shot, 10, 90, 185, CYAN);  // "Back to game"
+        if (c.tap == CTRL_SELECT) {
+            EXPECT_TRUE(menu) << what;
+            EXPECT_EQ(after["GameCnt"], "0") << what << ": the menu after the move thought";
+            EXPECT_EQ(later["GameCnt"], "0") << what << ": nothing moves under the menu";
+        } else {
+            EXPECT_FALSE(menu) << what;
+            EXPECT_EQ(after["panel"], "1") << what;
+            EXPECT_GE(std::stoi(after["GameCnt"]), 0) << what;
+        }
+    }
+}
+
+TEST(Game, EveryGameEndIsSeen) {
+    RunFolder f;
+    f.write("vorka.cfg", "chess_search_depth=1\nchess_book=0\nchess_player_color=1\n");
+    f.write("save/mate.pgn", "1. f3 e5 2. g4 Qh4# 0-1\n");
+    f.write("save/rep.pgn", "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 *\n");
+    f.write("save/stale.pgn",
+            "1. e3 a5 2. Qh5 Ra6 3. Qxa5 h5 4. h4 Rah6 5. Qxc7 f6 6. Qxd7+ Kf7 7. Qxb7 Qd3 "
+            "8. Qxb8 Qh7 9. Qxc8 Kg6 10. Qe6 1/2-1/2\n");
+    Script s;
+    // Load game (15 -> 13): ".." mate rep stale.
+    s.start().taps(CTRL_UP, 2).tap(CTRL_X).wait(300).taps(CTRL_DOWN, 2).tap(CTRL_X).wait(1500);
+    // The person (black) plays Nf6-g8: the start position a third time.
+    s.cursor(0, 7, 5, 2).tap(CTRL_X).cursor(5, 2, 6, 0).tap(CTRL_X).wait(1500).dump("rep.txt");
+    s.tap(CTRL_SELECT).wait(200).tap(CTRL_X).wait(300).tap(CTRL_UP).tap(CTRL_X).wait(1500);
+    s.wait(500).dump("mate.txt").shot("mate.png");
+    s.tap(CTRL_SELECT).wait(200).tap(CTRL_X).wait(300).taps(CTRL_DOWN, 2).tap(CTRL_X).wait(1500);
+    s.wait(500).dump("stale.txt");
+    s.leave();
+    ASSERT_EQ(run_game(s, f, 60), 0);
+    auto rep = read_dump(f, "rep.txt");
+    EXPECT_EQ(rep["GameCnt"], "7") << "the engine does not play on: " << rep["moves"];
+    EXPECT_EQ(rep["ended"], "1");
+    EXPECT_EQ(rep["message"], "Draw");
+    struct Loaded {
+        const char* dump;
+        const char* message;
+    };
+    for (const Loaded l : {Loaded{"mate.txt", "Black mates"}, Loaded{"stale.txt", "Stalemate"}}) {
+        auto d = read_dump(f, l.dump);
+        EXPECT_EQ(d["ended"], "1") << l.dump;
+        EXPECT_EQ(d["message"], l.message) << l.dump;
+    }
+    // With the panel closed the board screen says so, right of the board.
+    const PngImage mate = load(f, "mate.png");
+    EXPECT_TRUE(row_has(mate, 285, 319, 5, YELLOW)) << "Game";
+    EXPECT_TRUE(row_has(mate, 285, 319, 27, YELLOW)) << "0-1";
 }

@@ -36,6 +36,19 @@ Script& Script::release(std::uint32_t buttons, int after_ms) {
     return *this;
 }
 
+Script& Script::quick_tap(std::uint32_t buttons, int after_ms) {
+    steps_.push_back({ScriptStep::QUICK_TAP, pending_ms_ + after_ms, buttons, ""});
+    pending_ms_ = 0;
+    return *this;
+}
+
+Script& Script::quick_key(int sdl_key, int after_ms) {
+    steps_.push_back(
+        {ScriptStep::QUICK_KEY, pending_ms_ + after_ms, static_cast<std::uint32_t>(sdl_key), ""});
+    pending_ms_ = 0;
+    return *this;
+}
+
 Script& Script::tap(std::uint32_t buttons, int hold_ms, int gap_ms) {
     press(buttons);
     release(buttons, hold_ms);
@@ -100,9 +113,23 @@ void push_buttons(std::uint32_t buttons, bool down) {
     }
 }
 
+void push_key(int key) {
+    for (const Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e = {};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = static_cast<SDLKey>(key);
+        SDL_PushEvent(&e);
+    }
+}
+
 void write_dump(const std::string& path) {
     std::ofstream out(path);
     out << "GameCnt=" << GameCnt << "\n";
+    // The game's length at the engine's last move: unlike GameCnt it does
+    // not count the search's plies when taken while the engine thinks.
+    out << "RealGameCnt=" << RealGameCnt << "\n";
     out << "sideToMove=" << board.sideToMove << "\n";
     out << "ended=" << ((flags & FLAG_GAME_ENDED) ? 1 : 0) << "\n";
     out << "message=" << xboard_buffer << "\n";
@@ -149,6 +176,11 @@ void scripted_poll() {
         switch (s.kind) {
             case ScriptStep::PRESS: push_buttons(s.buttons, true); break;
             case ScriptStep::RELEASE: push_buttons(s.buttons, false); break;
+            case ScriptStep::QUICK_KEY: push_key(static_cast<int>(s.buttons)); break;
+            case ScriptStep::QUICK_TAP:
+                push_buttons(s.buttons, true);
+                push_buttons(s.buttons, false);
+                break;
             case ScriptStep::SHOT: psp_sdl_save_png(s.file_name.c_str()); break;
             case ScriptStep::DUMP: write_dump(s.file_name); break;
         }

@@ -10,9 +10,9 @@
 #include <vector>
 
 struct ScriptStep {
-    enum Kind { PRESS, RELEASE, SHOT, DUMP } kind;
+    enum Kind { PRESS, RELEASE, QUICK_TAP, QUICK_KEY, SHOT, DUMP } kind;
     int after_ms;           // since the step before
-    std::uint32_t buttons;  // CTRL_* bits for PRESS and RELEASE
+    std::uint32_t buttons;  // CTRL_* bits, or the SDL key for QUICK_KEY
     std::string file_name;  // file under the run folder for SHOT and DUMP
 };
 
@@ -21,6 +21,12 @@ class Script {
     // Holds the buttons for hold_ms, then waits gap_ms.
     Script& tap(std::uint32_t buttons, int hold_ms = 60, int gap_ms = 90);
     Script& taps(std::uint32_t buttons, int count);
+    // A press and its release that both reach the program before its next
+    // poll, as a tap does while the engine thinks and polls seldom.
+    Script& quick_tap(std::uint32_t buttons, int after_ms = 0);
+    // The same with a desktop key (an SDLKey), which may hold several
+    // buttons at once (Escape: the exit chord).
+    Script& quick_key(int sdl_key, int after_ms = 0);
     Script& press(std::uint32_t buttons, int after_ms = 0);
     Script& release(std::uint32_t buttons, int after_ms = 0);
     Script& wait(int ms);

@@ -27,6 +27,7 @@
 #include "ui/keyboard.h"
 #include "ui/menu.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -333,9 +334,9 @@ TEST(FileRequester, ManyFilesFillTheTableAndNoMore) {
 }
 
 TEST(Menu, FileNamesThatStayInsideTheSaveFolder) {
-    for (const char* bad : {"", "../vorka.cfg", "a/b.pgn", "a\\b", ".hidden", "two words"})
+    for (const char* bad : {"", "../vorka.cfg", "a/b.pgn", "a\\b", ".hidden", " /x"})
         EXPECT_FALSE(psp_file_name_allowed(bad)) << bad;
-    for (const char* good : {"game.pgn", "newgame", "Kasparov-1999"})
+    for (const char* good : {"game.pgn", "newgame", "Kasparov-1999", "my game.pgn"})
         EXPECT_TRUE(psp_file_name_allowed(good)) << good;
 }
 
@@ -371,4 +372,31 @@ TEST(Help, MissingFileAndLineEnds) {
     EXPECT_STREQ(psp_help[1], "second");
     EXPECT_EQ(std::strlen(psp_help[2]), 511u);
     forget_help();
+}
+
+TEST(StartUp, WindowScaleOptionNamesTheRangeItRefuses) {
+    struct Case {
+        std::vector<std::string> args;
+        int scale;
+        bool refused;
+    };
+    for (const Case& c : std::vector<Case>{{{}, 1, false},
+                                           {{"--scale", "3"}, 3, false},
+                                           {{"--scale", "8"}, 8, false},
+                                           {{"--scale", "0"}, 1, true},
+                                           {{"--scale", "9"}, 1, true},
+                                           {{"--scale", "abc"}, 1, true},
+                                           {{"--scale", "2x"}, 1, true},
+                                           {{"--scale"}, 1, true}}) {
+        std::vector<char*> argv = {const_cast<char*>("zarnik-gp2x")};
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(psp_window_scale(static_cast<int>(argv.size()), argv.data()), c.scale);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string what = c.args.empty() ? "no option" : c.args.back();
+        if (c.refused)
+            EXPECT_NE(said.find("--scale takes 1 to 8"), std::string::npos) << what << ": " << said;
+        else
+            EXPECT_EQ(said, "") << what;
+    }
 }
