@@ -23,6 +23,7 @@ namespace {
 int commentHigh = -1;
 
 BoardSnapshot start;
+MoveCounters startCounters;
 
 // The record's texts, in the order a snapshot keeps them.
 char** const TEXTS[] = {&initial_comments, &pgn_event,  &pgn_site,     &pgn_date,
@@ -49,11 +50,16 @@ char* Copy(const GameSnapshot::Text& t) { return t.set ? strdup(t.text.c_str()) 
 void GameRecordStarts() {
     DropRecordTexts();
     RememberGameStart();
+    startCounters = MoveCounters{};
 }
 
 void RememberGameStart() { start = TakeBoardSnapshot(); }
 
 const BoardSnapshot& GameStartPosition() { return start; }
+
+const MoveCounters& GameStartCounters() { return startCounters; }
+
+void SetGameStartCounters(const MoveCounters& counters) { startCounters = counters; }
 
 char** MoveComment(int i) {
     if (i > commentHigh) commentHigh = i;
@@ -70,6 +76,7 @@ GameSnapshot TakeGameSnapshot() {
     GameSnapshot s;
     s.position = TakeBoardSnapshot();
     s.start = start;
+    s.startCounters = startCounters;
     // Game[GameCnt + 1] too: it holds the key of the position on the board.
     const int n = GameCnt + 2 < MAXGAMEDEPTH ? GameCnt + 2 : MAXGAMEDEPTH;
     s.moves.assign(Game, Game + (n > 0 ? n : 0));
@@ -93,6 +100,7 @@ void RestoreGameSnapshot(const GameSnapshot& s) {
     DropRecordTexts();
     RestoreBoardSnapshot(s.position);
     start = s.start;
+    startCounters = s.startCounters;
     for (std::size_t i = 0; i < s.moves.size(); ++i) {
         Game[i] = s.moves[i];
         Game[i].comment = Copy(s.comments[i]);

@@ -35,6 +35,17 @@ void RememberGameStart();
 // The position the current game record started from.
 const BoardSnapshot& GameStartPosition();
 
+// A FEN's half-move clock and move number. A set-up position keeps the
+// counters its FEN gave, so a saved game goes on with its move numbers.
+struct MoveCounters {
+    int halfmove = 0;
+    int fullmove = 1;
+};
+// The counters of the record's start: {0, 1} for a new record until a
+// set-up position gives its own.
+const MoveCounters& GameStartCounters();
+void SetGameStartCounters(const MoveCounters& counters);
+
 // The comment text of half-move i (null or malloc'd), to be grown in place;
 // it is freed with the record or with its move.
 char** MoveComment(int i);
@@ -52,6 +63,7 @@ struct GameSnapshot {
         std::string text;
     };
     BoardSnapshot position, start;
+    MoveCounters startCounters;
     std::vector<GameEntry> moves;  // Game[0 .. GameCnt + 1], comments not owned
     std::vector<Text> comments;    // the comment of each of those
     Text texts[11];                // initial_comments and the ten tag texts

@@ -50,7 +50,7 @@ void cmd_epd() {
         std::printf("Not a valid EPD position: %s\n", token[1]);
         return;
     }
-    NewPosition();
+    SetUpGameFromEPD();
     ShowBoard();
     std::printf("\n%s : Best move = %s\n", id, solution);
 }

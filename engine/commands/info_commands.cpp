@@ -144,6 +144,6 @@ void cmd_setboard() {
         std::fflush(stdout);
         return;
     }
-    NewPosition();
+    SetUpGameFromEPD();
     KeepGivenClocks(before);
 }

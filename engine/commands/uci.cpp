@@ -150,12 +150,14 @@ int UciPosition(const char* args, std::string* note) {
     if (!continues) {
         if (start == "startpos") {
             InitVars();
+            NewPosition();
         } else if (ParseEPD(start.c_str() + 4) != 0) {
             // The parser leaves the board as it was.
             *note = "illegal position (" + start + "); position kept";
             return UCI_POSITION_BAD_FEN;
+        } else {
+            SetUpGameFromEPD();
         }
-        NewPosition();
         lastStart = start;
         lastMoves.clear();
         known = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/safe_file.h"
@@ -136,17 +137,26 @@ int NumberLength(const char* p) {
     return n > 0 && (IsBlank(p[n]) || IsEnd(p[n])) ? n : 0;
 }
 
-// Skips the FEN half-move clock and move number when present. They are not
-// kept: a set-up position starts a fresh game record. Null when only one is.
-const char* SkipCounters(const char* p) {
+// Reads the FEN half-move clock and move number when present ({0, 1} when
+// not; a number past the int range or a move number of 0 counts as absent).
+// Null when only one is there.
+const char* ReadCounters(const char* p, MoveCounters& counters) {
+    counters = MoveCounters{};
     p = SkipBlanks(p);
     int n = NumberLength(p);
     if (n == 0) return p;
+    const char* half = p;
     p = SkipBlanks(p + n);
-    n = NumberLength(p);
-    if (n == 0) return nullptr;
-    return p + n;
+    const int m = NumberLength(p);
+    if (m == 0) return nullptr;
+    if (n <= 6 && m <= 6) {
+        const int full = std::atoi(p);
+        if (full > 0) counters = {std::atoi(half), full};
+    }
+    return p + m;
 }
+
+MoveCounters lastCounters;
 
 // First occurrence of the operation word op at the start of a word.
 const char* FindOperation(const char* text, const char* op) {
@@ -270,7 +280,8 @@ int ParseEPD(const char* text) {
     if (!p) return refuse("bad piece placement");
     p = ParseState(p, s);
     if (!p) return refuse("bad side to move, castling or en-passant field");
-    p = SkipCounters(p);
+    MoveCounters counters;
+    p = ReadCounters(p, counters);
     if (!p) return refuse("bad move counters");
 
     // Positions the move generator cannot work on are refused here: one king
@@ -296,6 +307,7 @@ int ParseEPD(const char* text) {
         return refuse(fault);
     }
     ParseOperations(p);
+    lastCounters = counters;
     refusal = "";
     return 0;
 }
@@ -342,9 +354,17 @@ int PositionEPD(const Board& b, const int* squares, char* out, std::size_t size)
 
 int BoardEPD(char* out, std::size_t size) { return PositionEPD(board, cboard, out, size); }
 
-void BoardFEN(const BoardSnapshot& position, char* out, std::size_t size) {
+const MoveCounters& EPDCounters() { return lastCounters; }
+
+void SetUpGameFromEPD() {
+    NewPosition();
+    SetGameStartCounters(lastCounters);
+}
+
+void BoardFEN(const BoardSnapshot& position, const MoveCounters& counters, char* out,
+              std::size_t size) {
     const int n = PositionEPD(position.b, position.cboard, out, size);
-    std::snprintf(out + n, size - n, " 0 1");
+    std::snprintf(out + n, size - n, " %d %d", counters.halfmove, counters.fullmove);
 }
 
 int SaveEPD(const char* text) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "engine/board/board.h"
+#include "engine/board/game_record.h"
 
 // Texts of the "id" and "bm" operations of the position last parsed.
 extern char id[32];
@@ -16,7 +17,8 @@ extern int EPDRecord;
 extern int EPDRefused;
 
 // Sets up board from an EPD or FEN text: placement, side, castling, en
-// passant, then either the two FEN counters (ignored) or EPD operations.
+// passant, then either the two FEN counters (kept for EPDCounters) or EPD
+// operations.
 // Returns 0 when understood; 1 when the text is malformed or the position
 // fails ValidateBoard (kings, the king the side to move could take, castling
 // rights without king and rook at home, an en-passant square without the pawn
@@ -33,9 +35,17 @@ const char* EPDRefusal();
 // en passant) into out; returns the characters written.
 int BoardEPD(char* out, std::size_t size);
 
-// The FEN of position (BoardEPD's four fields, then "0 1") into out (size
-// bytes, 100 is ample).
-void BoardFEN(const BoardSnapshot& position, char* out, std::size_t size);
+// The counters of the text ParseEPD last accepted ({0, 1} when it had none).
+const MoveCounters& EPDCounters();
+
+// A new game record from the position ParseEPD just set up (NewPosition),
+// starting from the counters its text gave.
+void SetUpGameFromEPD();
+
+// The FEN of position (BoardEPD's four fields, then the counters) into out
+// (size bytes, 100 is ample).
+void BoardFEN(const BoardSnapshot& position, const MoveCounters& counters, char* out,
+              std::size_t size);
 
 // Appends the current position to the file named by the first word of text
 // (created if needed), as "<fen> bm 1; id 1;". Returns 0, or 1 with a

@@ -60,18 +60,25 @@ std::string Today() {
 
 // The FEN of a position, or "" for the initial position (no SetUp and FEN
 // tags then).
-std::string FenOf(const BoardSnapshot& position) {
+std::string FenOf(const BoardSnapshot& position, const MoveCounters& counters) {
     char fen[100];
-    BoardFEN(position, fen, sizeof fen);
+    BoardFEN(position, counters, fen, sizeof fen);
     return std::strcmp(fen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") ? fen : "";
 }
 
 // The part of the record a move list can show, and the position it starts
 // from.
 struct Playable {
-    int first;        // the first half-move written
-    std::string fen;  // its position, "" for the initial one
+    int first;              // the first half-move written
+    std::string fen;        // its position, "" for the initial one
+    int fullmove;           // the move number of that half-move
 };
+
+// The move number plies half-moves after the record's start.
+int FullmoveAfter(int plies) {
+    const int blackFirst = GameStartPosition().b.sideToMove == SIDE_BLACK ? 1 : 0;
+    return GameStartCounters().fullmove + (plies + blackFirst) / 2;
+}
 
 // "switch" hands the move over without a move, which no move list can
 // show: the record is written from the position after the last such pass.
@@ -81,14 +88,16 @@ Playable PlayableRecord() {
     const BoardSnapshot now = TakeBoardSnapshot();
     const int count = GameCnt, fifty = Game50, exchanges[2] = {ExchCnt[0], ExchCnt[1]};
     const std::vector<GameEntry> entries(Game, Game + count + 1);
-    Playable from{0, FenOf(GameStartPosition())};
+    Playable from{0, FenOf(GameStartPosition(), GameStartCounters()),
+                  GameStartCounters().fullmove};
     bool replayed = true;
     RestoreBoardSnapshot(GameStartPosition());
     GameCnt = -1;
     auto passed = [&](int i) {
         board.sideToMove = static_cast<std::int16_t>(board.sideToMove ^ 1);
         board.epSquare = -1;
-        from = {i, FenOf(TakeBoardSnapshot())};
+        const int fullmove = FullmoveAfter(i);
+        from = {i, FenOf(TakeBoardSnapshot(), {0, fullmove}), fullmove};
     };
     for (int i = 0; i <= count; ++i) {
         int m = entries[static_cast<size_t>(i)].move;
@@ -103,7 +112,11 @@ Playable PlayableRecord() {
     if (replayed && board.sideToMove != now.b.sideToMove) passed(count + 1);
     // A record that does not lead to the board (nothing known makes one)
     // is written as the board alone, which at least loads back to it.
-    if (!replayed || FenOf(TakeBoardSnapshot()) != FenOf(now)) from = {count + 1, FenOf(now)};
+    const MoveCounters plain;
+    if (!replayed || FenOf(TakeBoardSnapshot(), plain) != FenOf(now, plain)) {
+        const int fullmove = FullmoveAfter(count + 1);
+        from = {count + 1, FenOf(now, {0, fullmove}), fullmove};
+    }
     RestoreBoardSnapshot(now);
     std::copy(entries.begin(), entries.end(), Game);
     GameCnt = count;
@@ -173,15 +186,16 @@ std::string Record(const char* resultText) {
             out += '\n';
     }
 
-    // A game set up with black to move starts with "1... ".
+    // Moves are numbered on from the FEN's move number; a game set up with
+    // black to move starts with "N... ".
     const int first = fen.find(" b ") != std::string::npos ? 1 : 0;
     std::string line;
     for (int i = playable.first; i <= GameCnt; ++i) {
         const int ply = i - playable.first + first;
         if (ply % 2 == 0)
-            Add(line, "%d. ", ply / 2 + 1);
+            Add(line, "%d. ", ply / 2 + playable.fullmove);
         else if (i == playable.first)
-            Add(line, "%d... ", ply / 2 + 1);
+            Add(line, "%d... ", ply / 2 + playable.fullmove);
         Add(line, "%s ", Game[i].san);
         if (line.size() > kLineLimit) {
             size_t cut = line.rfind(' ', kLineLimit - 1);

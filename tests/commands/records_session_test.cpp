@@ -235,8 +235,19 @@ TEST_F(RecordsSession, WhatIsSavedLoadsBackAndWhatOthersWriteLoads) {
          {"Illegal", "Error"},
          {{"out.pgn",
            "[SetUp \"1\"]\n[FEN \"r1bqkbnr/pppppppp/2n5/8/4P3/5N2/PPPP1PPP/RNBQKB1R b "
-           "KQkq - 0 1\"]\n\n*\n"}},
+           "KQkq - 0 2\"]\n\n*\n"}},
          {{"before.epd", "after.epd"}}},
+        {"a set-up position keeps its move counters through setboard and pgnload",
+         {{"in.pgn", "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 3 12\"]\n\n12. e4 Kd7 *\n"}},
+         "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 5 30\nforce\nKd7\ne4\npgnsave set.pgn\n"
+         "pgnload in.pgn\npgnsave loaded.pgn\n",
+         {},
+         {"Illegal", "Error"},
+         {{"set.pgn", "[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 5 30\"]"},
+          {"set.pgn", "\n30... Kd7 31. e4 *\n"},
+          {"loaded.pgn", "[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 3 12\"]"},
+          {"loaded.pgn", "\n12. e4 Kd7 *\n"}},
+         {}},
         {"a mate and a stalemate saved without a result",
          {},
          "force\nf3\ne5\ng4\nQh4\npgnsave mate.pgn\nsetboard 7k/4Q3/6K1/8/8/8/8/8 w - - 0 1\n"

@@ -293,7 +293,7 @@ TEST_F(Epd, WacPositionsRoundTrip) {
         EXPECT_EQ(saved[i], Fields(source[i], 4) + " bm 1; id 1;") << i;
         // The FEN of a kept position, whatever the board holds now.
         char fen[100];
-        BoardFEN(positions[i], fen, sizeof fen);
+        BoardFEN(positions[i], MoveCounters{}, fen, sizeof fen);
         EXPECT_EQ(fen, Fields(source[i], 4) + " 0 1") << i;
     }
     ASSERT_EQ(ParseEPD(source[21].c_str()), 0);
