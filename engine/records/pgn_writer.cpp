@@ -69,9 +69,9 @@ std::string FenOf(const BoardSnapshot& position, const MoveCounters& counters) {
 // The part of the record a move list can show, and the position it starts
 // from.
 struct Playable {
-    int first;              // the first half-move written
-    std::string fen;        // its position, "" for the initial one
-    int fullmove;           // the move number of that half-move
+    int first;        // the first half-move written
+    std::string fen;  // its position, "" for the initial one
+    int fullmove;     // the move number of that half-move
 };
 
 // The move number plies half-moves after the record's start.
@@ -88,8 +88,7 @@ Playable PlayableRecord() {
     const BoardSnapshot now = TakeBoardSnapshot();
     const int count = GameCnt, fifty = Game50, exchanges[2] = {ExchCnt[0], ExchCnt[1]};
     const std::vector<GameEntry> entries(Game, Game + count + 1);
-    Playable from{0, FenOf(GameStartPosition(), GameStartCounters()),
-                  GameStartCounters().fullmove};
+    Playable from{0, FenOf(GameStartPosition(), GameStartCounters()), GameStartCounters().fullmove};
     bool replayed = true;
     RestoreBoardSnapshot(GameStartPosition());
     GameCnt = -1;

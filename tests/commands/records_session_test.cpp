@@ -238,7 +238,8 @@ TEST_F(RecordsSession, WhatIsSavedLoadsBackAndWhatOthersWriteLoads) {
            "KQkq - 0 2\"]\n\n*\n"}},
          {{"before.epd", "after.epd"}}},
         {"a set-up position keeps its move counters through setboard and pgnload",
-         {{"in.pgn", "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 3 12\"]\n\n12. e4 Kd7 *\n"}},
+         {{"in.pgn",
+           "[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 w - - 3 12\"]\n\n12. e4 Kd7 *\n"}},
          "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 5 30\nforce\nKd7\ne4\npgnsave set.pgn\n"
          "pgnload in.pgn\npgnsave loaded.pgn\n",
          {},
