@@ -10,22 +10,13 @@
 #include "engine/commands/commands.h"
 #include "engine/commands/record_commands.h"
 
-namespace {
+namespace {}  // namespace
 
-struct BookWord {
-    const char* word;
-    int mode;
-    const char* said;
+const BookWord BOOK_WORDS[BOOK_WORD_COUNT] = {
+    {"on", BOOK_PREFER, "book now on."},         {"prefer", BOOK_PREFER, "book now on."},
+    {"best", BOOK_BEST, "book now best."},       {"worst", BOOK_WORST, "book now worst."},
+    {"random", BOOK_RANDOM, "book now random."}, {"off", BOOK_OFF, "book now off."},
 };
-
-// Tested in this order, after "add".
-constexpr BookWord BOOK_WORDS[] = {
-    {"on", BOOK_PREFER, "book now on."},      {"prefer", BOOK_PREFER, "book now on."},
-    {"off", BOOK_OFF, "book now off."},       {"best", BOOK_BEST, "book now best."},
-    {"worst", BOOK_WORST, "book now worst."}, {"random", BOOK_RANDOM, "book now random."},
-};
-
-}  // namespace
 
 void cmd_book() {
     if (tokeneq(token[1], "add")) {

@@ -215,29 +215,15 @@ int SquareAt(const char* p) { return (p[1] - '1') * 8 + (p[0] - 'a'); }
 // The edited position as FEN: castling for every king and rook on their
 // home squares, no en-passant square, fresh move counters.
 std::string EditedFEN() {
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            const char c = editBoard[rank * 8 + file];
-            if (!c) {
-                ++empty;
-                continue;
-            }
-            if (empty) fen += static_cast<char>('0' + empty);
-            empty = 0;
-            fen += c;
-        }
-        if (empty) fen += static_cast<char>('0' + empty);
-        if (rank) fen += '/';
-    }
+    std::string fen = FenPlacement(editBoard);
     fen += board.sideToMove == SIDE_WHITE ? " w " : " b ";
     std::string castling;
-    auto at = [](const char* sq) { return editBoard[SquareAt(sq)]; };
-    if (at("e1") == 'K' && at("h1") == 'R') castling += 'K';
-    if (at("e1") == 'K' && at("a1") == 'R') castling += 'Q';
-    if (at("e8") == 'k' && at("h8") == 'r') castling += 'k';
-    if (at("e8") == 'k' && at("a8") == 'r') castling += 'q';
+    for (const Castling& c : CASTLINGS) {
+        const bool white = c.side == SIDE_WHITE;
+        if (editBoard[c.kingFrom] == (white ? 'K' : 'k') &&
+            editBoard[c.rookFrom] == (white ? 'R' : 'r'))
+            castling += c.letter;
+    }
     fen += castling.empty() ? "-" : castling;
     fen += " - 0 1";
     return fen;

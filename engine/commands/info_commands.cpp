@@ -23,16 +23,9 @@ const char ENGINE_VERSION[] = "5.07";
 
 namespace {
 
-// The book modes xboard's settings dialog offers, as "book" names them.
-struct BookChoice {
-    const char* name;
-    int mode;
-};
-constexpr BookChoice BOOK_CHOICES[] = {{"prefer", BOOK_PREFER},
-                                       {"best", BOOK_BEST},
-                                       {"worst", BOOK_WORST},
-                                       {"random", BOOK_RANDOM},
-                                       {"off", BOOK_OFF}};
+// The book modes xboard's settings dialog offers: the words of "book", each
+// mode once (not "on", which is "prefer" again).
+bool OfferedInDialog(const BookWord& w) { return !tokeneq(w.word, "on"); }
 
 // At least 1: the smallest table is far below a megabyte.
 int HashMegabytes() {
@@ -51,10 +44,11 @@ void cmd_protover() {
     // Hash size in megabytes of both tables: "memory" also sets it.
     std::printf("feature option=\"Hash -spin %d 1 %d\"\n", HashMegabytes(), HASH_MAX_MB);
     std::string combo;
-    for (const BookChoice& c : BOOK_CHOICES) {
+    for (const BookWord& w : BOOK_WORDS) {
+        if (!OfferedInDialog(w)) continue;
         if (!combo.empty()) combo += " /// ";
-        if (c.mode == bookmode) combo += '*';
-        combo += c.name;
+        if (w.mode == bookmode) combo += '*';
+        combo += w.word;
     }
     std::printf("feature option=\"Book -combo %s\"\n", combo.c_str());
     std::printf("feature done=1\n");
@@ -74,9 +68,9 @@ void cmd_option() {
             return;
         }
     } else if (option == "Book") {
-        for (const BookChoice& c : BOOK_CHOICES)
-            if (tokeneq(value, c.name)) {
-                bookmode = static_cast<std::int16_t>(c.mode);
+        for (const BookWord& w : BOOK_WORDS)
+            if (OfferedInDialog(w) && tokeneq(value, w.word)) {
+                bookmode = static_cast<std::int16_t>(w.mode);
                 return;
             }
     }

@@ -22,6 +22,16 @@ void cmd_list();
 
 // The opening book.
 void cmd_book();
+
+// The words "book" takes after it (besides "add"), tested in this order; "on"
+// is another name for "prefer".
+struct BookWord {
+    const char* word;
+    int mode;
+    const char* said;
+};
+constexpr int BOOK_WORD_COUNT = 6;
+extern const BookWord BOOK_WORDS[BOOK_WORD_COUNT];
 void cmd_bk();
 
 // Information and diagnostics.

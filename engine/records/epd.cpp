@@ -323,23 +323,13 @@ int PositionEPD(const Board& b, const int* squares, char* out, std::size_t size)
         int w = std::snprintf(out + n, size - n, format, value);
         if (w > 0) n = std::min(n + w, static_cast<int>(size) - 1);
     };
-    for (int rank = 7; rank >= 0; rank--) {
-        int empty = 0;
-        for (int file = 0; file < 8; file++) {
-            int sq = rank * 8 + file;
-            int piece = squares[sq];
-            if (!piece) {
-                empty++;
-                continue;
-            }
-            if (empty) put("%1d", empty);
-            empty = 0;
-            bool white = b.bySide[SIDE_WHITE] & BitPosArray[sq];
-            put("%c", white ? notation[piece] : lnotation[piece]);
-        }
-        if (empty) put("%1d", empty);
-        if (rank > 0) put("%s", "/");
+    char letters[64];
+    for (int sq = 0; sq < 64; sq++) {
+        const int piece = squares[sq];
+        const bool white = b.bySide[SIDE_WHITE] & BitPosArray[sq];
+        letters[sq] = !piece ? '\0' : white ? notation[piece] : lnotation[piece];
     }
+    put("%s", FenPlacement(letters).c_str());
     put("%s", b.sideToMove == SIDE_WHITE ? " w " : " b ");
     int rights = b.castleRights;
     for (const Castling& c : CASTLINGS)
@@ -351,6 +341,26 @@ int PositionEPD(const Board& b, const int* squares, char* out, std::size_t size)
 }
 
 }  // namespace
+
+std::string FenPlacement(const char letters[64]) {
+    std::string text;
+    for (int rank = 7; rank >= 0; rank--) {
+        int empty = 0;
+        for (int file = 0; file < 8; file++) {
+            const char c = letters[rank * 8 + file];
+            if (!c) {
+                empty++;
+                continue;
+            }
+            if (empty) text += static_cast<char>('0' + empty);
+            empty = 0;
+            text += c;
+        }
+        if (empty) text += static_cast<char>('0' + empty);
+        if (rank > 0) text += '/';
+    }
+    return text;
+}
 
 int BoardEPD(char* out, std::size_t size) { return PositionEPD(board, cboard, out, size); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "engine/board/board.h"
 #include "engine/board/game_record.h"
@@ -34,6 +35,10 @@ const char* EPDRefusal();
 // Writes the current position's four FEN fields (placement, side, castling,
 // en passant) into out; returns the characters written.
 int BoardEPD(char* out, std::size_t size);
+
+// The FEN piece-placement field of letters (a FEN letter for each square,
+// a1 = 0, or 0 where the square is empty).
+std::string FenPlacement(const char letters[64]);
 
 // The counters of the text ParseEPD last accepted ({0, 1} when it had none).
 const MoveCounters& EPDCounters();
