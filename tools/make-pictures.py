@@ -157,28 +157,35 @@ def glyph_masks(outline_char, solid_char, height, scale=PIECE_SCALE, canvas=PIEC
     return masks
 
 
-def ivory_piece(body, lines, shade):
+WHITE_INK = (24, 22, 20)
+
+
+def ivory_piece(body, lines, shade, ink=WHITE_INK):
     """The white pieces' look: an ivory body, a soft shade along the lower
-    right (shade working-scale pixels) and dark lines."""
+    right (shade working-scale pixels) and lines in ink."""
     s = body.size
     fill = vertical_gradient(s, (255, 255, 250), (214, 206, 188))
     shifted = shrink(body, (3 * shade) // 4).transform(s, Image.AFFINE, (1, 0, shade, 0, 1, shade))
     shade_mask = ImageChops.subtract(body, shifted).point(lambda v: 255 if v > 0 else 0)
-    picture = solid(s, (24, 22, 20))
+    picture = solid(s, ink)
     picture = layer(picture, fill, body)
     picture = layer(picture, (196, 186, 164), shade_mask)
-    picture = layer(picture, (24, 22, 20), lines)
+    picture = layer(picture, ink, lines)
     picture.putalpha(body)
     return picture
 
 
-def white_piece_big(outline, bolder, shade):
+def white_piece_big(outline, bolder, shade, thin=None, ink=WHITE_INK):
     """A white piece: ivory body, dark outline, a soft shade along the lower
-    right. bolder and shade are in working-scale pixels."""
-    s = outline.size
+    right. bolder and shade are in working-scale pixels. thin = (taken, edge)
+    lightens a heavy glyph: its lines lose taken pixels on each side and the
+    body keeps a dark edge of edge pixels."""
     lines = grow(threshold(outline), bolder)
     body = filled_silhouette(lines)
-    return ivory_piece(body, lines, shade)
+    if thin:
+        taken, edge = thin
+        lines = ImageChops.add(shrink(lines, taken), ImageChops.subtract(body, shrink(body, edge)))
+    return ivory_piece(body, lines, shade, ink)
 
 
 def black_piece_big(solid_mask, bolder, rim_width):
@@ -226,6 +233,10 @@ WHITE_FROM_SOLID = {"b": (9, 0), "p": (9, 0), "q": (5, 6)}
 # Outline weight of the white pieces in working pixels: the king, the widest,
 # keeps thinner lines so that it is no darker than the rest of the set.
 WHITE_BOLDER = {"k": 0}
+# The king's broad strokes made it the darkest white piece: they lose weight
+# (pixels taken off each side, dark edge kept) and are drawn a softer dark.
+WHITE_THIN = {"k": (3, 6)}
+WHITE_SOFT_INK = {"k": (64, 58, 50)}
 
 
 def white_piece(letter, outline_char, solid_char, height, centre_x):
@@ -233,7 +244,8 @@ def white_piece(letter, outline_char, solid_char, height, centre_x):
     if letter in WHITE_FROM_SOLID:
         edge, close = WHITE_FROM_SOLID[letter]
         return reduce(white_piece_from_solid(solid_mask, 1, 8, edge, close))
-    return reduce(white_piece_big(outline, WHITE_BOLDER.get(letter, 1), 8))
+    return reduce(white_piece_big(outline, WHITE_BOLDER.get(letter, 1), 8, WHITE_THIN.get(letter),
+                                  WHITE_SOFT_INK.get(letter, WHITE_INK)))
 
 
 def black_piece(outline_char, solid_char, height, centre_x):
