@@ -65,12 +65,11 @@ inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
     return (v.ownPawns & MoveArray[ptype[v.x]][sq]) ? defended : plain;
 }
 
-}  // namespace
-
-int ScoreN(int side) {
-    const BitBoard N = board.byPiece[side][PIECE_KNIGHT];
+// The scorers below take what Look gives, so that one evaluation works it
+// out once a side rather than once a piece kind.
+int KnightTerms(const Sides& v) {
+    const BitBoard N = board.byPiece[v.s][PIECE_KNIGHT];
     if (!N) return 0;
-    const Sides v = Look(side);
     int score = -30 * FewCount(N & pinned);
     for (BitBoard b = N; b;) {
         const int sq = FirstSquare(b);
@@ -84,10 +83,10 @@ int ScoreN(int side) {
     return score;
 }
 
-int ScoreB(int side) {
+int BishopTerms(const Sides& v) {
+    const int side = v.s;
     const BitBoard B = board.byPiece[side][PIECE_BISHOP];
     if (!B) return 0;
-    const Sides v = Look(side);
     const int k = board.kingSquare[side];
     const BitBoard seeThrough = B | board.byPiece[side][PIECE_QUEEN];
     int score = -30 * FewCount(B & pinned);
@@ -109,10 +108,10 @@ int ScoreB(int side) {
     return score;
 }
 
-int ScoreR(int side) {
+int RookTerms(const Sides& v) {
+    const int side = v.s;
     const BitBoard R = board.byPiece[side][PIECE_ROOK];
     if (!R) return 0;
-    const Sides v = Look(side);
     const int kx = board.kingSquare[v.x];
     const BitBoard whitePassed = passed[SIDE_WHITE];
     const BitBoard blackPassed = passed[SIDE_BLACK];
@@ -153,10 +152,10 @@ int ScoreR(int side) {
     return score;
 }
 
-int ScoreQ(int side) {
+int QueenTerms(const Sides& v) {
+    const int side = v.s;
     const BitBoard Q = board.byPiece[side][PIECE_QUEEN];
     if (!Q) return side == computer ? -25 : 0;
-    const Sides v = Look(side);
     const int kx = board.kingSquare[v.x];
     const BitBoard* own = board.byPiece[side];
     const BitBoard diagonal = own[PIECE_BISHOP] | Q;
@@ -173,6 +172,18 @@ int ScoreQ(int side) {
         if ((diag | line) & v.enemyWeak) score += 2;
     }
     return score;
+}
+
+}  // namespace
+
+int ScoreN(int side) { return KnightTerms(Look(side)); }
+int ScoreB(int side) { return BishopTerms(Look(side)); }
+int ScoreR(int side) { return RookTerms(Look(side)); }
+int ScoreQ(int side) { return QueenTerms(Look(side)); }
+
+int ScorePieces(int side) {
+    const Sides v = Look(side);
+    return KnightTerms(v) + BishopTerms(v) + RookTerms(v) + QueenTerms(v);
 }
 
 int ScoreDev(int side) {
