@@ -1,6 +1,7 @@
 #include "engine/movegen/makemove.h"
 
 #include <array>
+#include <cstring>
 
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
@@ -10,6 +11,23 @@
 Board MoveBefore[MAXGAMEDEPTH];
 
 namespace {
+
+// Copies a position record. A 32-bit ARM compiler makes a copy this size a
+// library call, but moves pieces of 64 bytes inline with multi-register
+// loads and stores.
+inline void CopyRecord(Board* dst, const Board* src) {
+#if defined(__arm__)
+    constexpr std::size_t PIECE = 64;
+    auto* d = reinterpret_cast<unsigned char*>(dst);
+    const auto* s = reinterpret_cast<const unsigned char*>(src);
+    static_assert(sizeof(Board) > 2 * PIECE && sizeof(Board) <= 3 * PIECE);
+    std::memcpy(d, s, PIECE);
+    std::memcpy(d + PIECE, s + PIECE, PIECE);
+    std::memcpy(d + 2 * PIECE, s + 2 * PIECE, sizeof(Board) - 2 * PIECE);
+#else
+    *dst = *src;
+#endif
+}
 
 // A square's bit in each of the three rotated layouts.
 struct RotBits {
@@ -60,7 +78,7 @@ void MakeMove(int s, int* m) {
     int oldEp = board.epSquare;
 
     GameEntry& g = Game[++GameCnt];
-    MoveBefore[GameCnt] = board;
+    CopyRecord(&MoveBefore[GameCnt], &board);
     g.epSquare = static_cast<std::int16_t>(oldEp);
     g.castleRights = board.castleRights;
     g.fiftyBase = static_cast<std::int16_t>(Game50);
@@ -193,7 +211,7 @@ void UnmakeMove(int s, int* m) {
     const GameEntry& g = Game[GameCnt];
     int from = FROMSQ(move), to = TOSQ(move);
 
-    board = MoveBefore[GameCnt];
+    CopyRecord(&board, &MoveBefore[GameCnt]);
     cboard[from] = PROMOTEPIECE(move) ? PIECE_PAWN : cboard[to];
     Mvboard[from] = Mvboard[to] - 1;
     cboard[to] = CAPTUREPIECE(move);
