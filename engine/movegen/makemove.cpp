@@ -50,7 +50,7 @@ inline void FlipRotated(int sq) {
 // Moves a man of side s and kind p from a to b (b empty) in the piece,
 // side and rotated boards.
 inline void Shift(int s, int p, int a, int b) {
-    BitBoard ab = SquareBit(a) | SquareBit(b);
+    BitBoard ab = BitPosArray[a] | BitPosArray[b];
     board.byPiece[s][p] ^= ab;
     board.bySide[s] ^= ab;
     board.occupied ^= ab;
@@ -92,7 +92,7 @@ void MakeMove(int s, int* m) {
     // A capture first takes the man off `to`, so that the mover's shift
     // below finds the square empty; `to` stays occupied overall.
     if (c != 0) {
-        BitBoard tb = SquareBit(to);
+        BitBoard tb = BitPosArray[to];
         board.byPiece[x][c] ^= tb;
         board.bySide[x] ^= tb;
         board.occupied ^= tb;
@@ -123,7 +123,7 @@ void MakeMove(int s, int* m) {
     } else if (p == PIECE_PAWN) {
         PawnHashKey ^= hashcode[s][PIECE_PAWN][from] ^ hashcode[s][PIECE_PAWN][to];
         if (int q = PROMOTEPIECE(move)) {
-            BitBoard tb = SquareBit(to);
+            BitBoard tb = BitPosArray[to];
             board.byPiece[s][q] |= tb;
             board.byPiece[s][PIECE_PAWN] &= ~tb;
             PawnHashKey ^= hashcode[s][PIECE_PAWN][to];
@@ -133,7 +133,7 @@ void MakeMove(int s, int* m) {
             board.pieceMaterial[s] += Value[q];
         } else if (move & MOVE_EN_PASSANT) {
             int e = s == SIDE_WHITE ? oldEp - 8 : oldEp + 8;
-            BitBoard eb = SquareBit(e);
+            BitBoard eb = BitPosArray[e];
             key ^= hashcode[x][PIECE_PAWN][e];
             PawnHashKey ^= hashcode[x][PIECE_PAWN][e];
             board.byPiece[x][PIECE_PAWN] ^= eb;
