@@ -71,9 +71,8 @@ int KnightTerms(const Sides& v) {
     const BitBoard N = board.byPiece[v.s][PIECE_KNIGHT];
     if (!N) return 0;
     int score = -30 * FewCount(N & pinned);
-    for (BitBoard b = N; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = N; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const BitBoard X = MoveArray[PIECE_KNIGHT][sq];  // a knight sees through nothing
         score += Activity(X, v.weights);
         if (rings[3] & BitPosArray[sq]) score -= 13;
@@ -90,9 +89,8 @@ int BishopTerms(const Sides& v) {
     const int k = board.kingSquare[side];
     const BitBoard seeThrough = B | board.byPiece[side][PIECE_QUEEN];
     int score = -30 * FewCount(B & pinned);
-    for (BitBoard b = B; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = B; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const BitBoard plain = BishopAttacks(sq);
         score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
         score += OutpostBonus(v, sq, 8, 16);
@@ -117,9 +115,8 @@ int RookTerms(const Sides& v) {
     const BitBoard blackPassed = passed[SIDE_BLACK];
     const BitBoard seeThrough = R | board.byPiece[side][PIECE_QUEEN];
     int score = -50 * FewCount(R & pinned);
-    for (BitBoard b = R; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = R; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const int f = ROW(sq);
         const BitBoard file = FileBit[f];
         const BitBoard plain = RookAttacks(sq);
@@ -161,9 +158,8 @@ int QueenTerms(const Sides& v) {
     const BitBoard diagonal = own[PIECE_BISHOP] | Q;
     const BitBoard straight = own[PIECE_ROOK] | Q;
     int score = -90 * FewCount(Q & pinned);
-    for (BitBoard b = Q; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = Q; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const BitBoard diag = BishopAttacks(sq);
         const BitBoard line = RookAttacks(sq);
         const bool xray = (diag & diagonal) || (line & straight);
@@ -193,23 +189,20 @@ int ScoreDev(int side) {
     if (board.hasCastled[side] || GameCnt >= 38) return score;
 
     score -= Mvboard[board.kingSquare[side]] > 0 ? 28 : 8;
-    for (BitBoard b = mine[PIECE_ROOK]; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = mine[PIECE_ROOK]; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         if (Mvboard[sq] > 0) score -= 20;
     }
     if (mine[PIECE_QUEEN] && Mvboard[FirstSquare(mine[PIECE_QUEEN])] > 0) score -= 40;
-    for (BitBoard b = mine[PIECE_KNIGHT] | mine[PIECE_BISHOP]; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = mine[PIECE_KNIGHT] | mine[PIECE_BISHOP]; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         if (Mvboard[sq] >= 2) score -= 7;
     }
     // Wing pawns should stay put; centre pawns may take one step. A pawn on
     // its own second rank has never moved.
     constexpr BitBoard WING_FILES = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
-    for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         if (Mvboard[sq] >= ((WING_FILES & BitPosArray[sq]) ? 1 : 2)) score -= 6;
     }
     return score;

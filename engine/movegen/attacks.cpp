@@ -172,12 +172,10 @@ void FindPins(BitBoard* out) {
                 targets =
                     o[PIECE_KING] |
                     ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            for (BitBoard sl = p[kind]; sl;) {
-                int a = FirstSquare(sl);
-                sl &= NotBitPosArray[a];
-                for (BitBoard t = targets & MoveArray[kind][a]; t;) {
-                    int ts = FirstSquare(t);
-                    t &= NotBitPosArray[ts];
+            for (BitBoard sl = p[kind]; sl; sl = WithoutAnySquare(sl)) {
+                int a = AnySquare(sl);
+                for (BitBoard t = targets & MoveArray[kind][a]; t; t = WithoutAnySquare(t)) {
+                    int ts = AnySquare(t);
                     BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
                     // Exactly one man between, and one of x's: no count needed.
                     if ((between & board.bySide[x]) && !(between & (between - 1))) pins |= between;
