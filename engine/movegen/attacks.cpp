@@ -70,18 +70,16 @@ BitBoard AttackXTo(int sq, int s) {
 
     BitBoard clear = p[PIECE_BISHOP] | p[PIECE_QUEEN] | o[PIECE_BISHOP] | o[PIECE_QUEEN] | pawns;
     BitBoard c = pawns | ((p[PIECE_BISHOP] | p[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][sq]);
-    while (c) {
-        int t = FirstSquare(c);
-        c &= NotBitPosArray[t];
+    for (; c; c = WithoutAnySquare(c)) {
+        int t = AnySquare(c);
         if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0)
             a |= BitPosArray[t];
     }
 
     clear = p[PIECE_ROOK] | p[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_QUEEN];
     c = (p[PIECE_ROOK] | p[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][sq];
-    while (c) {
-        int t = FirstSquare(c);
-        c &= NotBitPosArray[t];
+    for (; c; c = WithoutAnySquare(c)) {
+        int t = AnySquare(c);
         if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0)
             a |= BitPosArray[t];
     }
@@ -135,15 +133,16 @@ void GenAtaks() {
         BitBoard* a = Ataks[s];
         const BitBoard* p = board.byPiece[s];
         for (int k = 0; k < 7; k++) a[k] = 0;
-        for (BitBoard b = p[PIECE_KNIGHT]; b; b &= b - 1)
-            a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][LastSquare(b)];
-        for (BitBoard b = p[PIECE_BISHOP]; b; b &= b - 1)
-            a[PIECE_BISHOP] |= BishopAttacks(LastSquare(b));
-        for (BitBoard b = p[PIECE_ROOK]; b; b &= b - 1) a[PIECE_ROOK] |= RookAttacks(LastSquare(b));
-        for (BitBoard b = p[PIECE_QUEEN]; b; b &= b - 1)
-            a[PIECE_QUEEN] |= QueenAttacks(LastSquare(b));
-        for (BitBoard b = p[PIECE_KING]; b; b &= b - 1)
-            a[PIECE_KING] |= MoveArray[PIECE_KING][LastSquare(b)];
+        for (BitBoard b = p[PIECE_KNIGHT]; b; b = WithoutAnySquare(b))
+            a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][AnySquare(b)];
+        for (BitBoard b = p[PIECE_BISHOP]; b; b = WithoutAnySquare(b))
+            a[PIECE_BISHOP] |= BishopAttacks(AnySquare(b));
+        for (BitBoard b = p[PIECE_ROOK]; b; b = WithoutAnySquare(b))
+            a[PIECE_ROOK] |= RookAttacks(AnySquare(b));
+        for (BitBoard b = p[PIECE_QUEEN]; b; b = WithoutAnySquare(b))
+            a[PIECE_QUEEN] |= QueenAttacks(AnySquare(b));
+        for (BitBoard b = p[PIECE_KING]; b; b = WithoutAnySquare(b))
+            a[PIECE_KING] |= MoveArray[PIECE_KING][AnySquare(b)];
         BitBoard pawns = p[PIECE_PAWN];
         if (s == SIDE_WHITE)
             a[PIECE_PAWN] = ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);
@@ -192,9 +191,8 @@ int MateScan(int s) {
     int q = FirstSquare(board.byPiece[x][PIECE_QUEEN]);
     int k = board.kingSquare[s];
     BitBoard kingBit = board.byPiece[s][PIECE_KING];
-    for (BitBoard t = QueenAttacks(q) & MoveArray[PIECE_KING][k]; t;) {
-        int ts = FirstSquare(t);
-        t &= NotBitPosArray[ts];
+    for (BitBoard t = QueenAttacks(q) & MoveArray[PIECE_KING][k]; t; t = WithoutAnySquare(t)) {
+        int ts = AnySquare(t);
         if (AttackTo(ts, s) == kingBit && AttackXTo(ts, x) != board.byPiece[x][PIECE_QUEEN])
             return 1;
     }
