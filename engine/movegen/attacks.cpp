@@ -190,8 +190,12 @@ int MateScan(int s) {
     if (board.byPiece[x][PIECE_QUEEN] == 0) return 0;
     int q = FirstSquare(board.byPiece[x][PIECE_QUEEN]);
     int k = board.kingSquare[s];
+    BitBoard ring = MoveArray[PIECE_KING][k];
+    // A queen off every line through the king's ring is answered by one
+    // lookup, without the occupancy.
+    if (!(MoveArray[PIECE_QUEEN][q] & ring)) return 0;
     BitBoard kingBit = board.byPiece[s][PIECE_KING];
-    for (BitBoard t = QueenAttacks(q) & MoveArray[PIECE_KING][k]; t; t = WithoutAnySquare(t)) {
+    for (BitBoard t = QueenAttacks(q) & ring; t; t = WithoutAnySquare(t)) {
         int ts = AnySquare(t);
         if (AttackTo(ts, s) == kingBit && AttackXTo(ts, x) != board.byPiece[x][PIECE_QUEEN])
             return 1;
