@@ -354,6 +354,26 @@ inline int LastSquare(BitBoard b) {
 #endif
 }
 
+// For loops whose result does not depend on the order of the squares:
+//   for (BitBoard b = set; b; b = WithoutAnySquare(b)) { int sq = AnySquare(b); ... }
+// takes the cheaper end on each processor. Without a bit-scan instruction
+// that is the highest square, whose bit is the lowest set one and goes with
+// b & (b - 1); with one, the lowest square and a mask from the table.
+inline int AnySquare(BitBoard b) {
+#ifdef ZARNIK_SOFT_BITSCAN
+    return LastSquare(b);
+#else
+    return FirstSquare(b);
+#endif
+}
+inline BitBoard WithoutAnySquare(BitBoard b) {
+#ifdef ZARNIK_SOFT_BITSCAN
+    return b & (b - 1);
+#else
+    return b & NotBitPosArray[FirstSquare(b)];
+#endif
+}
+
 // Number of squares in the set.
 // Without the instruction the builtin is a library call; the bit-parallel sum
 // is quicker there (the handheld has no such instruction). It works on 32-bit

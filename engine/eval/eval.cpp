@@ -169,14 +169,7 @@ int Evaluate(int alpha, int beta) {
         if (alpha <= score + lazyscore[s] && score - lazyscore[s] <= beta) {
             EvalCnt++;
             EvalSetUpAttacks(&t);
-            int P2 = ScoreN(s);
-            P2 -= ScoreN(x);
-            P2 += ScoreB(s);
-            P2 -= ScoreB(x);
-            P2 += ScoreR(s);
-            P2 -= ScoreR(x);
-            P2 += ScoreQ(s);
-            P2 -= ScoreQ(x);
+            int P2 = ScorePieces(s) - ScorePieces(x);
             P2 -= 20 * (t.hung[s] - t.hung[x]);
             lazyscore[s] = std::max(lazyscore[s], P2);
             maxposnscore[s] = std::max(maxposnscore[s], P1 + P2);

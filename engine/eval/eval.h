@@ -69,6 +69,8 @@ int ScoreN(int side);
 int ScoreB(int side);
 int ScoreR(int side);
 int ScoreQ(int side);
+// The four above summed, with what they share worked out once.
+int ScorePieces(int side);
 
 // King placement and safety of side. Reads phase, pieces[side] and
 // weaked[other side], so both ScoreP calls come first.

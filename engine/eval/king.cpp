@@ -49,16 +49,14 @@ int Endgame(int s, int k) {
             Activity(steps, evalutil::Weights(DistMap[board.kingSquare[x]][2], DistMap[k][2]));
 
     // Close to the pawns: in front of white ones, on black ones.
-    for (BitBoard b = board.byPiece[SIDE_WHITE][PIECE_PAWN]; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = board.byPiece[SIDE_WHITE][PIECE_PAWN]; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         S += 5 -
              10 * distance[k][sq < A8 ? sq + 8
                                       : sq];  // a hand-made pawn on rank 8 has no square in front
     }
-    for (BitBoard b = board.byPiece[SIDE_BLACK][PIECE_PAWN]; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = board.byPiece[SIDE_BLACK][PIECE_PAWN]; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         S += 5 - distance[k][sq];
     }
     if (steps & weaked[x]) S += 4;

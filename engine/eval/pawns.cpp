@@ -71,9 +71,8 @@ int PawnStructure(int s, BitBoard* passOut, BitBoard* weakOut) {
     BitBoard pass = 0;
     BitBoard weak = 0;
 
-    for (BitBoard b = P; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = P; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const int f = ROW(sq);
         score += PawnSq.v[s][sq];
 
@@ -173,9 +172,8 @@ int PawnExtras(int s, BitBoard pass) {
     // Passers the bare enemy king cannot catch.
     if (board.pieceMaterial[x] == 0) {
         const bool ownMove = board.sideToMove == s;
-        for (BitBoard b = pass; b;) {
-            const int sq = FirstSquare(b);
-            b &= NotBitPosArray[sq];
+        for (BitBoard b = pass; b; b = WithoutAnySquare(b)) {
+            const int sq = AnySquare(b);
             const BitBoard square = SquarePawnMask[s][sq];
             const bool caught = ownMove ? (square & BitPosArray[kx]) != 0
                                         : (MoveArray[PIECE_KING][kx] & square) != 0;
@@ -187,9 +185,8 @@ int PawnExtras(int s, BitBoard pass) {
     const int ks = board.kingSquare[s];
     if (std::abs(ROW(ks) - ROW(kx)) > 3 && phase < 6) {
         const int kf = ROW(kx);
-        for (BitBoard b = P & (FileBit[kf] | IsolaniMask[kf]); b;) {
-            const int sq = FirstSquare(b);
-            b &= NotBitPosArray[sq];
+        for (BitBoard b = P & (FileBit[kf] | IsolaniMask[kf]); b; b = WithoutAnySquare(b)) {
+            const int sq = AnySquare(b);
             score += (5 - distance[sq][kx]) * 10;
         }
     }

@@ -65,16 +65,14 @@ inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
     return (v.ownPawns & MoveArray[ptype[v.x]][sq]) ? defended : plain;
 }
 
-}  // namespace
-
-int ScoreN(int side) {
-    const BitBoard N = board.byPiece[side][PIECE_KNIGHT];
+// The scorers below take what Look gives, so that one evaluation works it
+// out once a side rather than once a piece kind.
+int KnightTerms(const Sides& v) {
+    const BitBoard N = board.byPiece[v.s][PIECE_KNIGHT];
     if (!N) return 0;
-    const Sides v = Look(side);
     int score = -30 * FewCount(N & pinned);
-    for (BitBoard b = N; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = N; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const BitBoard X = MoveArray[PIECE_KNIGHT][sq];  // a knight sees through nothing
         score += Activity(X, v.weights);
         if (rings[3] & BitPosArray[sq]) score -= 13;
@@ -84,16 +82,15 @@ int ScoreN(int side) {
     return score;
 }
 
-int ScoreB(int side) {
+int BishopTerms(const Sides& v) {
+    const int side = v.s;
     const BitBoard B = board.byPiece[side][PIECE_BISHOP];
     if (!B) return 0;
-    const Sides v = Look(side);
     const int k = board.kingSquare[side];
     const BitBoard seeThrough = B | board.byPiece[side][PIECE_QUEEN];
     int score = -30 * FewCount(B & pinned);
-    for (BitBoard b = B; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = B; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const BitBoard plain = BishopAttacks(sq);
         score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
         score += OutpostBonus(v, sq, 8, 16);
@@ -109,18 +106,17 @@ int ScoreB(int side) {
     return score;
 }
 
-int ScoreR(int side) {
+int RookTerms(const Sides& v) {
+    const int side = v.s;
     const BitBoard R = board.byPiece[side][PIECE_ROOK];
     if (!R) return 0;
-    const Sides v = Look(side);
     const int kx = board.kingSquare[v.x];
     const BitBoard whitePassed = passed[SIDE_WHITE];
     const BitBoard blackPassed = passed[SIDE_BLACK];
     const BitBoard seeThrough = R | board.byPiece[side][PIECE_QUEEN];
     int score = -50 * FewCount(R & pinned);
-    for (BitBoard b = R; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = R; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const int f = ROW(sq);
         const BitBoard file = FileBit[f];
         const BitBoard plain = RookAttacks(sq);
@@ -153,18 +149,17 @@ int ScoreR(int side) {
     return score;
 }
 
-int ScoreQ(int side) {
+int QueenTerms(const Sides& v) {
+    const int side = v.s;
     const BitBoard Q = board.byPiece[side][PIECE_QUEEN];
     if (!Q) return side == computer ? -25 : 0;
-    const Sides v = Look(side);
     const int kx = board.kingSquare[v.x];
     const BitBoard* own = board.byPiece[side];
     const BitBoard diagonal = own[PIECE_BISHOP] | Q;
     const BitBoard straight = own[PIECE_ROOK] | Q;
     int score = -90 * FewCount(Q & pinned);
-    for (BitBoard b = Q; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = Q; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         const BitBoard diag = BishopAttacks(sq);
         const BitBoard line = RookAttacks(sq);
         const bool xray = (diag & diagonal) || (line & straight);
@@ -175,6 +170,18 @@ int ScoreQ(int side) {
     return score;
 }
 
+}  // namespace
+
+int ScoreN(int side) { return KnightTerms(Look(side)); }
+int ScoreB(int side) { return BishopTerms(Look(side)); }
+int ScoreR(int side) { return RookTerms(Look(side)); }
+int ScoreQ(int side) { return QueenTerms(Look(side)); }
+
+int ScorePieces(int side) {
+    const Sides v = Look(side);
+    return KnightTerms(v) + BishopTerms(v) + RookTerms(v) + QueenTerms(v);
+}
+
 int ScoreDev(int side) {
     const BitBoard* mine = board.byPiece[side];
     int score =
@@ -182,23 +189,20 @@ int ScoreDev(int side) {
     if (board.hasCastled[side] || GameCnt >= 38) return score;
 
     score -= Mvboard[board.kingSquare[side]] > 0 ? 28 : 8;
-    for (BitBoard b = mine[PIECE_ROOK]; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = mine[PIECE_ROOK]; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         if (Mvboard[sq] > 0) score -= 20;
     }
     if (mine[PIECE_QUEEN] && Mvboard[FirstSquare(mine[PIECE_QUEEN])] > 0) score -= 40;
-    for (BitBoard b = mine[PIECE_KNIGHT] | mine[PIECE_BISHOP]; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = mine[PIECE_KNIGHT] | mine[PIECE_BISHOP]; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         if (Mvboard[sq] >= 2) score -= 7;
     }
     // Wing pawns should stay put; centre pawns may take one step. A pawn on
     // its own second rank has never moved.
     constexpr BitBoard WING_FILES = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
-    for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b;) {
-        const int sq = FirstSquare(b);
-        b &= NotBitPosArray[sq];
+    for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b; b = WithoutAnySquare(b)) {
+        const int sq = AnySquare(b);
         if (Mvboard[sq] >= ((WING_FILES & BitPosArray[sq]) ? 1 : 2)) score -= 6;
     }
     return score;

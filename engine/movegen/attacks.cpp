@@ -70,18 +70,16 @@ BitBoard AttackXTo(int sq, int s) {
 
     BitBoard clear = p[PIECE_BISHOP] | p[PIECE_QUEEN] | o[PIECE_BISHOP] | o[PIECE_QUEEN] | pawns;
     BitBoard c = pawns | ((p[PIECE_BISHOP] | p[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][sq]);
-    while (c) {
-        int t = FirstSquare(c);
-        c &= NotBitPosArray[t];
+    for (; c; c = WithoutAnySquare(c)) {
+        int t = AnySquare(c);
         if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0)
             a |= BitPosArray[t];
     }
 
     clear = p[PIECE_ROOK] | p[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_QUEEN];
     c = (p[PIECE_ROOK] | p[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][sq];
-    while (c) {
-        int t = FirstSquare(c);
-        c &= NotBitPosArray[t];
+    for (; c; c = WithoutAnySquare(c)) {
+        int t = AnySquare(c);
         if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0)
             a |= BitPosArray[t];
     }
@@ -135,15 +133,16 @@ void GenAtaks() {
         BitBoard* a = Ataks[s];
         const BitBoard* p = board.byPiece[s];
         for (int k = 0; k < 7; k++) a[k] = 0;
-        for (BitBoard b = p[PIECE_KNIGHT]; b; b &= b - 1)
-            a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][LastSquare(b)];
-        for (BitBoard b = p[PIECE_BISHOP]; b; b &= b - 1)
-            a[PIECE_BISHOP] |= BishopAttacks(LastSquare(b));
-        for (BitBoard b = p[PIECE_ROOK]; b; b &= b - 1) a[PIECE_ROOK] |= RookAttacks(LastSquare(b));
-        for (BitBoard b = p[PIECE_QUEEN]; b; b &= b - 1)
-            a[PIECE_QUEEN] |= QueenAttacks(LastSquare(b));
-        for (BitBoard b = p[PIECE_KING]; b; b &= b - 1)
-            a[PIECE_KING] |= MoveArray[PIECE_KING][LastSquare(b)];
+        for (BitBoard b = p[PIECE_KNIGHT]; b; b = WithoutAnySquare(b))
+            a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][AnySquare(b)];
+        for (BitBoard b = p[PIECE_BISHOP]; b; b = WithoutAnySquare(b))
+            a[PIECE_BISHOP] |= BishopAttacks(AnySquare(b));
+        for (BitBoard b = p[PIECE_ROOK]; b; b = WithoutAnySquare(b))
+            a[PIECE_ROOK] |= RookAttacks(AnySquare(b));
+        for (BitBoard b = p[PIECE_QUEEN]; b; b = WithoutAnySquare(b))
+            a[PIECE_QUEEN] |= QueenAttacks(AnySquare(b));
+        for (BitBoard b = p[PIECE_KING]; b; b = WithoutAnySquare(b))
+            a[PIECE_KING] |= MoveArray[PIECE_KING][AnySquare(b)];
         BitBoard pawns = p[PIECE_PAWN];
         if (s == SIDE_WHITE)
             a[PIECE_PAWN] = ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);
@@ -172,12 +171,10 @@ void FindPins(BitBoard* out) {
                 targets =
                     o[PIECE_KING] |
                     ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            for (BitBoard sl = p[kind]; sl;) {
-                int a = FirstSquare(sl);
-                sl &= NotBitPosArray[a];
-                for (BitBoard t = targets & MoveArray[kind][a]; t;) {
-                    int ts = FirstSquare(t);
-                    t &= NotBitPosArray[ts];
+            for (BitBoard sl = p[kind]; sl; sl = WithoutAnySquare(sl)) {
+                int a = AnySquare(sl);
+                for (BitBoard t = targets & MoveArray[kind][a]; t; t = WithoutAnySquare(t)) {
+                    int ts = AnySquare(t);
                     BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
                     // Exactly one man between, and one of x's: no count needed.
                     if ((between & board.bySide[x]) && !(between & (between - 1))) pins |= between;
@@ -193,10 +190,13 @@ int MateScan(int s) {
     if (board.byPiece[x][PIECE_QUEEN] == 0) return 0;
     int q = FirstSquare(board.byPiece[x][PIECE_QUEEN]);
     int k = board.kingSquare[s];
+    BitBoard ring = MoveArray[PIECE_KING][k];
+    // A queen off every line through the king's ring is answered by one
+    // lookup, without the occupancy.
+    if (!(MoveArray[PIECE_QUEEN][q] & ring)) return 0;
     BitBoard kingBit = board.byPiece[s][PIECE_KING];
-    for (BitBoard t = QueenAttacks(q) & MoveArray[PIECE_KING][k]; t;) {
-        int ts = FirstSquare(t);
-        t &= NotBitPosArray[ts];
+    for (BitBoard t = QueenAttacks(q) & ring; t; t = WithoutAnySquare(t)) {
+        int ts = AnySquare(t);
         if (AttackTo(ts, s) == kingBit && AttackXTo(ts, x) != board.byPiece[x][PIECE_QUEEN])
             return 1;
     }

@@ -1,6 +1,7 @@
 #include "engine/movegen/makemove.h"
 
 #include <array>
+#include <cstring>
 
 #include "engine/board/hash.h"
 #include "engine/board/tables.h"
@@ -10,6 +11,23 @@
 Board MoveBefore[MAXGAMEDEPTH];
 
 namespace {
+
+// Copies a position record. A 32-bit ARM compiler makes a copy this size a
+// library call, but moves pieces of 64 bytes inline with multi-register
+// loads and stores.
+inline void CopyRecord(Board* dst, const Board* src) {
+#if defined(__arm__)
+    constexpr std::size_t PIECE = 64;
+    auto* d = reinterpret_cast<unsigned char*>(dst);
+    const auto* s = reinterpret_cast<const unsigned char*>(src);
+    static_assert(sizeof(Board) > 2 * PIECE && sizeof(Board) <= 3 * PIECE);
+    std::memcpy(d, s, PIECE);
+    std::memcpy(d + PIECE, s + PIECE, PIECE);
+    std::memcpy(d + 2 * PIECE, s + 2 * PIECE, sizeof(Board) - 2 * PIECE);
+#else
+    *dst = *src;
+#endif
+}
 
 // A square's bit in each of the three rotated layouts.
 struct RotBits {
@@ -32,7 +50,7 @@ inline void FlipRotated(int sq) {
 // Moves a man of side s and kind p from a to b (b empty) in the piece,
 // side and rotated boards.
 inline void Shift(int s, int p, int a, int b) {
-    BitBoard ab = SquareBit(a) | SquareBit(b);
+    BitBoard ab = BitPosArray[a] | BitPosArray[b];
     board.byPiece[s][p] ^= ab;
     board.bySide[s] ^= ab;
     board.occupied ^= ab;
@@ -60,7 +78,7 @@ void MakeMove(int s, int* m) {
     int oldEp = board.epSquare;
 
     GameEntry& g = Game[++GameCnt];
-    MoveBefore[GameCnt] = board;
+    CopyRecord(&MoveBefore[GameCnt], &board);
     g.epSquare = static_cast<std::int16_t>(oldEp);
     g.castleRights = board.castleRights;
     g.fiftyBase = static_cast<std::int16_t>(Game50);
@@ -74,7 +92,7 @@ void MakeMove(int s, int* m) {
     // A capture first takes the man off `to`, so that the mover's shift
     // below finds the square empty; `to` stays occupied overall.
     if (c != 0) {
-        BitBoard tb = SquareBit(to);
+        BitBoard tb = BitPosArray[to];
         board.byPiece[x][c] ^= tb;
         board.bySide[x] ^= tb;
         board.occupied ^= tb;
@@ -105,7 +123,7 @@ void MakeMove(int s, int* m) {
     } else if (p == PIECE_PAWN) {
         PawnHashKey ^= hashcode[s][PIECE_PAWN][from] ^ hashcode[s][PIECE_PAWN][to];
         if (int q = PROMOTEPIECE(move)) {
-            BitBoard tb = SquareBit(to);
+            BitBoard tb = BitPosArray[to];
             board.byPiece[s][q] |= tb;
             board.byPiece[s][PIECE_PAWN] &= ~tb;
             PawnHashKey ^= hashcode[s][PIECE_PAWN][to];
@@ -115,7 +133,7 @@ void MakeMove(int s, int* m) {
             board.pieceMaterial[s] += Value[q];
         } else if (move & MOVE_EN_PASSANT) {
             int e = s == SIDE_WHITE ? oldEp - 8 : oldEp + 8;
-            BitBoard eb = SquareBit(e);
+            BitBoard eb = BitPosArray[e];
             key ^= hashcode[x][PIECE_PAWN][e];
             PawnHashKey ^= hashcode[x][PIECE_PAWN][e];
             board.byPiece[x][PIECE_PAWN] ^= eb;
@@ -193,7 +211,7 @@ void UnmakeMove(int s, int* m) {
     const GameEntry& g = Game[GameCnt];
     int from = FROMSQ(move), to = TOSQ(move);
 
-    board = MoveBefore[GameCnt];
+    CopyRecord(&board, &MoveBefore[GameCnt]);
     cboard[from] = PROMOTEPIECE(move) ? PIECE_PAWN : cboard[to];
     Mvboard[from] = Mvboard[to] - 1;
     cboard[to] = CAPTUREPIECE(move);
