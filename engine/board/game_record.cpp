@@ -20,6 +20,7 @@ namespace {
 int commentHigh = -1;
 
 BoardSnapshot start;
+int engineSides;
 
 }  // namespace
 
@@ -33,6 +34,7 @@ void GameRecordStarts() {
     }
     for (int i = 0; i <= commentHigh; ++i) DropMoveComment(i);
     commentHigh = -1;
+    engineSides = 0;
     RememberGameStart();
 }
 
@@ -50,3 +52,7 @@ void DropMoveComment(int i) {
     std::free(Game[i].comment);
     Game[i].comment = nullptr;
 }
+
+void NoteEngineMove(int side) { engineSides |= 1 << side; }
+
+int EngineSidesPlayed() { return engineSides; }

@@ -38,3 +38,8 @@ char** MoveComment(int i);
 
 // Frees the comment of half-move i (a take-back drops it with the move).
 void DropMoveComment(int i);
+
+// The sides the engine has played a move for in the current game record, as
+// bits 1 << side (0 in a new record): whom a result is counted against.
+void NoteEngineMove(int side);
+int EngineSidesPlayed();

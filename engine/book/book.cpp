@@ -34,11 +34,13 @@ constexpr unsigned char kSignature[5] = {0x42, 0x23, 0x08, 0x15, 0x03};
 constexpr int kHeaderSize = 9;
 constexpr int kRecordSize = 14;
 constexpr int kBuildBits = 20;
-constexpr const char* kBookFile = "book.dat";
 
 // Legal moves never exceed 218, so this holds every list.
 constexpr int kMaxLegal = 256;
 constexpr int kMaxBookMoves = 101;
+
+// The book being built had no file yet.
+bool newBook;
 
 // Slots in use. Kept apart from bookcnt, which also counts repeated records,
 // so that the table always keeps an empty slot and every walk ends.
@@ -359,14 +361,14 @@ int BookQuery(int verbose) {
 }
 
 int BookBuilderOpen() {
-    FILE* fp = std::fopen(kBookFile, "rb");
+    FILE* fp = OpenForReading(BOOK_FILE, "rb");
     if (fp) {
         std::printf("Opened existing book!\n");
         if (!ReadSignature(fp)) {
             std::fprintf(stderr,
                          "File %s does not conform to the current format.\n"
                          "Consider rebuilding your book.\n",
-                         kBookFile);
+                         BOOK_FILE);
             std::fclose(fp);
             return BOOK_EFORMAT;
         }
@@ -381,39 +383,24 @@ int BookBuilderOpen() {
             std::printf("Read %d book positions\n", bookcnt);
             std::printf("Got %d hash collisions\n", bookhashcollisions);
         }
+        newBook = false;
         return rc;
     }
     // A book that exists but cannot be read must not be replaced by an empty one.
     if (errno != ENOENT) {
-        std::fprintf(stderr, "Could not open %s for reading: %s\n", kBookFile,
+        std::fprintf(stderr, "Could not open %s for reading: %s\n", BOOK_FILE,
                      std::strerror(errno));
         return BOOK_EIO;
     }
-
-    SafeFile created;
-    if (!SafeReplaceOpen(created, kBookFile)) {
-        std::fprintf(stderr, "Could not create %s file: %s\n", kBookFile, std::strerror(errno));
-        return BOOK_EIO;
-    }
-    const bool wrote =
-        std::fwrite(kSignature, 1, sizeof kSignature, created.fp) == sizeof kSignature;
-    if (!SafeFileClose(created, wrote)) {
-        std::fprintf(stderr, "Could not write to %s: %s\n", kBookFile, std::strerror(errno));
-        return BOOK_EIO;
-    }
-    std::printf("Created new book %s!\n", kBookFile);
-
-    fp = std::fopen(kBookFile, "rb");
-    if (!fp) {
-        std::fprintf(stderr, "Could not open %s for reading: %s\n", kBookFile,
-                     std::strerror(errno));
-        return BOOK_EIO;
-    }
+    // A new book is made in memory only: a build that fails must leave no
+    // file behind, since an empty "./book.dat" would hide the shipped book.
+    std::free(bookpos);
     digest_bits = kBuildBits;
-    ReadSignature(fp);
-    const int rc = read_book(fp);
-    std::fclose(fp);
-    return rc == BOOK_SUCCESS ? BOOK_SUCCESS : BOOK_ENOMEM;
+    if (!AllocTable()) return BOOK_ENOMEM;
+    bookcnt = 0;
+    bookhashcollisions = 0;
+    newBook = true;
+    return BOOK_SUCCESS;
 }
 
 int BookBuilder(int result, int side) {
@@ -455,7 +442,7 @@ namespace {
 // Writes the table in place of "book.dat"; errno tells why when it fails.
 bool WriteBook() {
     SafeFile file;
-    if (!SafeReplaceOpen(file, kBookFile)) return false;
+    if (!SafeReplaceOpen(file, BOOK_FILE)) return false;
 
     unsigned char header[kHeaderSize];
     std::memcpy(header, kSignature, sizeof kSignature);
@@ -484,6 +471,7 @@ int BookBuilderClose() {
     if (!book_allocated) {
         errno = EINVAL;
     } else if (WriteBook()) {
+        if (newBook) std::printf("Created new book %s!\n", BOOK_FILE);
         std::printf("Got %d hash collisions\n", bookhashcollisions);
         rc = BOOK_SUCCESS;
     }
