@@ -161,7 +161,7 @@ int LoadBook(bool listing) {
     for (int i = 0; bookbin[i]; ++i) {
         const char* name = bookbin[i];
         if (chatty) std::fprintf(ofp, "Looking for opening book in %s...\n", name);
-        FILE* fp = std::fopen(name, "rb");
+        FILE* fp = OpenForReading(name, "rb");  // a folder is no book
         if (!fp) continue;
         if (chatty) std::fprintf(ofp, "Read opening book (%s)...\n", name);
         if (!ReadSignature(fp)) {

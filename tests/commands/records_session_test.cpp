@@ -305,23 +305,27 @@ TEST_F(RecordsSession, AFullDiskIsSaidAndLeavesNothingHalfMade) {
 
 // Two programs in one folder count their results into one players.dat and
 // build into one book.dat at once: nothing either did is lost, and what
-// each says is true. ZARNIK_STORAGE_TRIALS sets the trials (20 by hand).
+// each says is true. ZARNIK_STORAGE_TRIALS and ZARNIK_STORAGE_GAMES set the
+// trials and each program's results (by hand: 20 and 100).
 TEST_F(RecordsSession, TwoProgramsShareThePlayersFileAndTheBook) {
-    const char* env = std::getenv("ZARNIK_STORAGE_TRIALS");
-    const int trials = env ? std::atoi(env) : 2;
-    constexpr int kGames = 12;
+    auto setting = [](const char* name, int fallback) {
+        const char* env = std::getenv(name);
+        return env ? std::atoi(env) : fallback;
+    };
+    const int trials = setting("ZARNIK_STORAGE_TRIALS", 2);
+    const int games = setting("ZARNIK_STORAGE_GAMES", 12);
     // Each builder's games open with their own first move (Karpov's moves
     // are counted): e4 for one, d4 for the other, a game of each line per
     // book record.
-    auto pgn = [](const char* first, int games) {
+    auto pgn = [](const char* first, int count) {
         std::string text;
-        for (int i = 0; i < games; ++i)
+        for (int i = 0; i < count; ++i)
             text += std::string("[White \"Karpov, A\"]\n[Black \"X\"]\n[Result \"1-0\"]\n\n1. ") +
                     first + " 1-0\n\n";
         return text;
     };
     std::string results;
-    for (int i = 0; i < kGames; ++i)
+    for (int i = 0; i < games; ++i)
         results += "new\ndepth 1\nname Alice\ne4\nresult 0-1\n";  // each the engine's win
     for (int trial = 0; trial < trials; ++trial) {
         fs::remove_all(dir_);
@@ -343,7 +347,7 @@ TEST_F(RecordsSession, TwoProgramsShareThePlayersFileAndTheBook) {
             EXPECT_EQ(pclose(pipes[k]), 0);
         }
         // Every game of both counted, against the one name.
-        EXPECT_EQ(ReadText(dir_ / "players.dat"), "Alice " + std::to_string(2 * kGames) + " 0 0\n")
+        EXPECT_EQ(ReadText(dir_ / "players.dat"), "Alice " + std::to_string(2 * games) + " 0 0\n")
             << "trial " << trial;
         // Both builds in the book: 1.e4 from the first, 1.d4 from the second.
         const std::string book = ReadText(dir_ / "book.dat");
