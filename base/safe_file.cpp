@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio_ext.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,12 @@ void CutBack(const SafeFile& file, int fd) {
     }
 }
 
+// Waits for the advisory lock on fd. A file system without locks (or a
+// device) cannot take one; the writing goes on without it.
+void LockWhole(int fd) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+}
+
 bool Attach(SafeFile& file, int fd, const char* mode) {
     file.fp = fdopen(fd, mode);
     if (file.fp) return true;
@@ -83,6 +90,9 @@ bool SafeAppendOpen(SafeFile& file, const char* path) {
         file.created = fd >= 0;
     }
     if (fd < 0) return Failed(file);
+    // The old length is taken under the lock: a cut-back must not remove
+    // what another program appended meanwhile.
+    LockWhole(fd);
     struct stat st;
     if (fstat(fd, &st) != 0) {
         Failed(file);
@@ -146,4 +156,55 @@ bool SafeReplace(const char* path, const void* data, std::size_t size) {
 bool SafeAppend(const char* path, const void* data, std::size_t size) {
     SafeFile file;
     return SafeAppendOpen(file, path) && WriteWhole(file, data, size);
+}
+
+std::FILE* OpenForReading(const char* path, const char* mode) {
+    std::FILE* fp = std::fopen(path, mode);
+    if (!fp) return nullptr;
+    struct stat st;
+    if (fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(fp);
+        errno = EISDIR;
+        return nullptr;
+    }
+    return fp;
+}
+
+std::string SafeLockPath(const char* path) { return std::string(path) + ".lock"; }
+
+bool FileLock::Acquire(const char* path, void (*waiting)(const char* path)) {
+    Release();
+    const std::string lock = SafeLockPath(path);
+    bool said = false;
+    for (;;) {
+        const int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        // A file system without locks cannot keep two programs apart; the
+        // work goes on as before locks.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            if (waiting && !said) waiting(path);
+            said = true;
+            LockWhole(fd);
+        }
+        // The holder before us may have removed this lock file on release:
+        // the lock counts only while the name still leads to it.
+        struct stat mine, named;
+        if (fstat(fd, &mine) == 0 && stat(lock.c_str(), &named) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
+            fd_ = fd;
+            lock_ = lock;
+            return true;
+        }
+        close(fd);
+    }
+}
+
+void FileLock::Release() {
+    if (fd_ < 0) return;
+    // Removed while locked, so nobody takes a lock on it after we let go
+    // that a newcomer (making a new lock file) would not see.
+    unlink(lock_.c_str());
+    close(fd_);
+    fd_ = -1;
+    lock_.clear();
 }

@@ -3,7 +3,8 @@
 // it is complete and synced; an append that fails is cut back to the file's
 // old length (a file the append created is removed). Every writer of the
 // program goes through here, so a rule about writing (the temporary's name,
-// syncing, later the locking of shared files) has this one home.
+// syncing, the locking of shared files) has this one home. Failures leave
+// errno set, so that every message can say why with strerror.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,9 @@ std::string SafeTempPath(const char* path);
 // file.error and errno hold why.
 bool SafeReplaceOpen(SafeFile& file, const char* path);
 
-// Opens path for appending, creating it when it does not exist. False when
+// Opens path for appending, creating it when it does not exist, and holds
+// an advisory lock on it until SafeFileClose, so that two programs appending
+// to one file neither mix their texts nor cut back each other's. False when
 // it cannot be opened; then file.error and errno hold why.
 bool SafeAppendOpen(SafeFile& file, const char* path);
 
@@ -52,3 +55,39 @@ bool SafeFileClose(SafeFile& file, bool ok);
 // to it: open, write and close as above in one call.
 bool SafeReplace(const char* path, const void* data, std::size_t size);
 bool SafeAppend(const char* path, const void* data, std::size_t size);
+
+// Opens path for reading like fopen, but refuses a folder with EISDIR: fopen
+// takes one and every read of it fails, which would look like an empty file.
+std::FILE* OpenForReading(const char* path, const char* mode = "r");
+
+// The lock file that guards path while a program reads, changes and writes
+// it back: "<path>.lock", beside it.
+std::string SafeLockPath(const char* path);
+
+// An advisory lock on a shared file (the book, the players' records) held
+// from before it is read until after its new contents are in place, so that
+// a second program waits and then reads what the first wrote. The lock is
+// on a lock file beside the file, since a replaced file is a new file: a
+// lock on the old one would not keep a second program from the new one. The
+// lock file is removed while still locked, on release; a program that locks
+// a removed lock file sees that and tries again. A program that dies loses
+// its lock with it.
+class FileLock {
+  public:
+    FileLock() = default;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock() { Release(); }
+
+    // Takes the lock on path. When another program holds it, waiting(path)
+    // is called once (to say so), then the wait goes on until it is free.
+    // False when the lock file cannot be made; errno holds why.
+    bool Acquire(const char* path, void (*waiting)(const char* path) = nullptr);
+    // Gives the lock up; nothing when none is held.
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+    std::string lock_;
+};

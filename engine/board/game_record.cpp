@@ -24,6 +24,7 @@ int commentHigh = -1;
 
 BoardSnapshot start;
 MoveCounters startCounters;
+int engineSides;
 
 // The record's texts, in the order a snapshot keeps them.
 char** const TEXTS[] = {&initial_comments, &pgn_event,  &pgn_site,     &pgn_date,
@@ -49,6 +50,7 @@ char* Copy(const GameSnapshot::Text& t) { return t.set ? strdup(t.text.c_str()) 
 
 void GameRecordStarts() {
     DropRecordTexts();
+    engineSides = 0;
     RememberGameStart();
     startCounters = MoveCounters{};
 }
@@ -93,6 +95,7 @@ GameSnapshot TakeGameSnapshot() {
     s.searchDepth = SearchDepth;
     s.searchTime = SearchTime;
     s.flagWord = flags;
+    s.engineSides = engineSides;
     return s;
 }
 
@@ -118,6 +121,7 @@ void RestoreGameSnapshot(const GameSnapshot& s) {
     SearchDepth = s.searchDepth;
     SearchTime = s.searchTime;
     flags = s.flagWord;
+    engineSides = s.engineSides;
 }
 
 int LoadKeepingGame(int (*load)(const char*), const char* arg) {
@@ -126,3 +130,7 @@ int LoadKeepingGame(int (*load)(const char*), const char* arg) {
     if (result != 0) RestoreGameSnapshot(before);
     return result;
 }
+
+void NoteEngineMove(int side) { engineSides |= 1 << side; }
+
+int EngineSidesPlayed() { return engineSides; }

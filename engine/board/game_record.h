@@ -68,6 +68,7 @@ struct GameSnapshot {
     std::vector<Text> comments;    // the comment of each of those
     Text texts[11];                // initial_comments and the ten tag texts
     int gameCnt, game50, realGameCnt, computerSide, exchCnt[2], movesFromBook, searchDepth;
+    int engineSides;
     std::int16_t realSide;
     float searchTime;
     unsigned flagWord;
@@ -80,3 +81,8 @@ void RestoreGameSnapshot(const GameSnapshot& s);
 // Runs load(arg) (0 on success); when it fails the whole game is put back
 // as it was, so a refused file changes nothing. Returns load's result.
 int LoadKeepingGame(int (*load)(const char*), const char* arg);
+
+// The sides the engine has played a move for in the current game record, as
+// bits 1 << side (0 in a new record): whom a result is counted against.
+void NoteEngineMove(int side);
+int EngineSidesPlayed();

@@ -36,11 +36,13 @@ constexpr unsigned char kSignature[5] = {0x42, 0x23, 0x08, 0x15, 0x03};
 constexpr int kHeaderSize = 9;
 constexpr int kRecordSize = 14;
 constexpr int kBuildBits = 20;
-constexpr const char* kBookFile = "book.dat";
 
 // Legal moves never exceed 218, so this holds every list.
 constexpr int kMaxLegal = 256;
 constexpr int kMaxBookMoves = 101;
+
+// The book being built had no file yet.
+bool newBook;
 
 // Slots in use. Kept apart from bookcnt, which also counts repeated records,
 // so that the table always keeps an empty slot and every walk ends.
@@ -160,7 +162,7 @@ void ListBookFiles() {
     static char installed[PATH_MAX + 16];
     const char* dir = ZarnikDataDir();
     if (!*dir) return;
-    const int n = std::snprintf(installed, sizeof installed, "%s/%s", dir, kBookFile);
+    const int n = std::snprintf(installed, sizeof installed, "%s/%s", dir, BOOK_FILE);
     if (n > 0 && static_cast<std::size_t>(n) < sizeof installed) bookbin[1] = installed;
 }
 
@@ -171,7 +173,7 @@ int LoadBook(bool listing) {
     for (int i = 0; bookbin[i]; ++i) {
         const char* name = bookbin[i];
         if (chatty) std::fprintf(ofp, "Looking for opening book in %s...\n", name);
-        FILE* fp = std::fopen(name, "rb");
+        FILE* fp = OpenForReading(name, "rb");  // a folder is no book
         if (!fp) continue;
         if (chatty) std::fprintf(ofp, "Read opening book (%s)...\n", name);
         if (!ReadSignature(fp)) {
@@ -371,14 +373,14 @@ int BookQuery(int verbose) {
 }
 
 int BookBuilderOpen() {
-    FILE* fp = std::fopen(kBookFile, "rb");
+    FILE* fp = OpenForReading(BOOK_FILE, "rb");
     if (fp) {
         std::printf("Opened existing book!\n");
         if (!ReadSignature(fp)) {
             std::fprintf(stderr,
                          "File %s does not conform to the current format.\n"
                          "Consider rebuilding your book.\n",
-                         kBookFile);
+                         BOOK_FILE);
             std::fclose(fp);
             return BOOK_EFORMAT;
         }
@@ -393,39 +395,24 @@ int BookBuilderOpen() {
             std::printf("Read %d book positions\n", bookcnt);
             std::printf("Got %d hash collisions\n", bookhashcollisions);
         }
+        newBook = false;
         return rc;
     }
     // A book that exists but cannot be read must not be replaced by an empty one.
     if (errno != ENOENT) {
-        std::fprintf(stderr, "Could not open %s for reading: %s\n", kBookFile,
+        std::fprintf(stderr, "Could not open %s for reading: %s\n", BOOK_FILE,
                      std::strerror(errno));
         return BOOK_EIO;
     }
-
-    SafeFile created;
-    if (!SafeReplaceOpen(created, kBookFile)) {
-        std::fprintf(stderr, "Could not create %s file: %s\n", kBookFile, std::strerror(errno));
-        return BOOK_EIO;
-    }
-    const bool wrote =
-        std::fwrite(kSignature, 1, sizeof kSignature, created.fp) == sizeof kSignature;
-    if (!SafeFileClose(created, wrote)) {
-        std::fprintf(stderr, "Could not write to %s: %s\n", kBookFile, std::strerror(errno));
-        return BOOK_EIO;
-    }
-    std::printf("Created new book %s!\n", kBookFile);
-
-    fp = std::fopen(kBookFile, "rb");
-    if (!fp) {
-        std::fprintf(stderr, "Could not open %s for reading: %s\n", kBookFile,
-                     std::strerror(errno));
-        return BOOK_EIO;
-    }
+    // A new book is made in memory only: a build that fails must leave no
+    // file behind, since an empty "./book.dat" would hide the shipped book.
+    std::free(bookpos);
     digest_bits = kBuildBits;
-    ReadSignature(fp);
-    const int rc = read_book(fp);
-    std::fclose(fp);
-    return rc == BOOK_SUCCESS ? BOOK_SUCCESS : BOOK_ENOMEM;
+    if (!AllocTable()) return BOOK_ENOMEM;
+    bookcnt = 0;
+    bookhashcollisions = 0;
+    newBook = true;
+    return BOOK_SUCCESS;
 }
 
 int BookBuilder(int result, int side) {
@@ -467,7 +454,7 @@ namespace {
 // Writes the table in place of "book.dat"; errno tells why when it fails.
 bool WriteBook() {
     SafeFile file;
-    if (!SafeReplaceOpen(file, kBookFile)) return false;
+    if (!SafeReplaceOpen(file, BOOK_FILE)) return false;
 
     unsigned char header[kHeaderSize];
     std::memcpy(header, kSignature, sizeof kSignature);
@@ -496,6 +483,7 @@ int BookBuilderClose() {
     if (!book_allocated) {
         errno = EINVAL;
     } else if (WriteBook()) {
+        if (newBook) std::printf("Created new book %s!\n", BOOK_FILE);
         std::printf("Got %d hash collisions\n", bookhashcollisions);
         rc = BOOK_SUCCESS;
     }

@@ -45,6 +45,8 @@ extern int newpos;                  // builder: positions added
 extern std::int16_t bookmode;       // BOOK_OFF .. BOOK_PREFER
 extern std::int16_t bookfirstlast;  // BOOK_PREFER draws among this many best moves
 extern const char* bookbin[];       // files a query tries, ended by a null entry
+// The book that "book add" reads and writes, in the working directory.
+constexpr const char BOOK_FILE[] = "book.dat";
 // The bookfirstlast that "rating" sets, and that BOOK_PREFER uses while it
 // is 0, so that prefer mode never leaves the book unused.
 constexpr std::int16_t BOOK_FIRST_LAST_DEFAULT = 2;
@@ -63,8 +65,9 @@ int read_book(FILE* fp);
 int BookQuery(int verbose);
 
 // Opens a 2^20-entry table for building, filled from "book.dat" when it
-// exists (created with only the signature otherwise). Returns 0, 1 for a
-// "book.dat" with a wrong signature, 3 for a file error, 7 out of memory.
+// exists (empty otherwise: the new file is made by BookBuilderClose, so a
+// build that fails leaves none). Returns 0, 1 for a "book.dat" with a wrong
+// signature, 3 for a file error, 7 out of memory.
 int BookBuilderOpen();
 
 // Counts the position on the board (reached by a move of side) with the
@@ -75,7 +78,8 @@ int BookBuilder(int result, int side);
 
 // Writes the table to "book.dat" (through a temporary file, so a failed
 // write leaves the old book in place), then frees it so that the next query
-// reloads the file. Returns 0, or 3 on a write error with errno set.
+// reloads the file; a book that had no file says "Created new book".
+// Returns 0, or 3 on a write error with errno set.
 int BookBuilderClose();
 
 // "book add": counts the first 21 half-moves of the trusted sides of every

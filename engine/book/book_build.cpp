@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/safe_file.h"
 #include "engine/board/board.h"
 #include "engine/board/init.h"
 #include "engine/book/book.h"
@@ -11,6 +12,11 @@
 #include "engine/records/pgn.h"
 
 namespace {
+
+void SayWaiting(const char* path) {
+    std::printf("Waiting for %s: another program is building it\n", path);
+    std::fflush(stdout);
+}
 
 void StartGame() {
     InitVars();
@@ -23,9 +29,18 @@ void StartGame() {
 
 void BookPGNReadFromFile(const char* path) {
     const std::time_t start = std::time(nullptr);
-    FILE* fp = std::fopen(path, "r");
+    FILE* fp = OpenForReading(path);
     if (!fp) {
         std::fprintf(stderr, "Cannot open file %s: %s\n", path, std::strerror(errno));
+        return;
+    }
+    // Held from reading the old book to renaming the new one over it: a
+    // second build meanwhile waits, then adds to this one's book.
+    FileLock lock;
+    if (!lock.Acquire(BOOK_FILE, SayWaiting)) {
+        std::fprintf(stderr, "Cannot lock %s: %s; nothing built\n", BOOK_FILE,
+                     std::strerror(errno));
+        std::fclose(fp);
         return;
     }
     PGNScanFrom(fp);
@@ -44,11 +59,27 @@ void BookPGNReadFromFile(const char* path) {
         if (games % 10 == 0) std::printf("Games processed: %d\r", games);
         std::fflush(stdout);
     }
+    // A file that could not be read to its end is not half built into the book.
+    const int readError = std::ferror(fp) ? (errno ? errno : EIO) : 0;
     PGNScanFrom(nullptr);
     std::fclose(fp);
     data_dest = DEST_NONE;
-    if (BookBuilderClose() != BOOK_SUCCESS)
+    if (readError) {
+        FreeBook();
+        StartGame();
+        std::fprintf(stderr, "\nCannot read file %s: %s; %s left as it was\n", path,
+                     std::strerror(readError), BOOK_FILE);
+        return;
+    }
+    if (BookBuilderClose() != BOOK_SUCCESS) {
+        const int err = errno;
+        StartGame();
+        errno = err;
         std::perror("Error writing opening book during BookBuilderClose");
+        std::fprintf(stderr, "%s left as it was; nothing of this build was kept\n", BOOK_FILE);
+        return;
+    }
+    lock.Release();
     StartGame();
 
     double elapsed = std::difftime(std::time(nullptr), start);

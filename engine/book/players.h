@@ -17,8 +17,10 @@ extern int totalplayers;
 // The name being updated, white space removed.
 extern char lname[50];
 
-// Empties the table and reads "players.dat" into it (no file: empty).
-// Returns 0, or 1 when the file holds more records than the table.
+// Empties the table and reads "players.dat" into it (no file: empty). Only
+// whole lines "NAME W L D" are records; every other line is kept as it was
+// for DBWritePlayer. Returns 0, or 1 when the file holds more records than
+// the table.
 int DBReadPlayer();
 
 // Index of the record named exactly name, or -1.
@@ -29,13 +31,22 @@ int DBSearchPlayer(const char* name);
 void DBSortPlayer(const char* key);
 
 // Sorts by "reverse" and writes the table to "players.dat" through a new
-// file renamed over the old one. Returns 0, or 1 (file untouched).
+// file renamed over the old one: the records in the lines records held when
+// it was read (new ones at the end), every other line as it was. Returns 0,
+// or 1 with a message saying why (file untouched).
 int DBWritePlayer();
 
 // Counts one game against name with result ("1-0", "0-1", anything else a
-// draw) from the side the engine played (computerplays). A name that is
-// empty once its white space is gone, or a full table, updates nothing.
+// draw) from the side the engine played (computerplays); counters stop at
+// INT_MAX. The file is locked from the reading to the writing back, so two
+// programs counting at once both count. A name that is empty once its white
+// space is gone, or a full table, updates nothing.
 void DBUpdatePlayer(const char* name, const char* result);
+
+// "result": counts the game on the board as DBUpdatePlayer does, from the
+// side the engine played in it; a game in which the engine played no move,
+// or both sides, is not counted (and that is said).
+void DBRecordGame(const char* name, const char* result);
 
 // Reads, sorts by key and prints every record; pauses after every tenth
 // line when a person reads it on a terminal (never in xboard mode).

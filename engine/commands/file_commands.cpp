@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/board/board.h"
@@ -57,6 +58,22 @@ void cmd_epd() {
 
 void cmd_solve() { Solve(token[1]); }
 
+void CloseLog() {
+    if (ofp == stdout || !ofp) return;
+    // A full disk shows only here: the writes went into the stream's buffer.
+    errno = 0;
+    bool whole = std::fflush(ofp) == 0 && !std::ferror(ofp);
+    int err = whole ? 0 : errno;
+    if (std::fclose(ofp) != 0) {
+        if (whole) err = errno;
+        whole = false;
+    }
+    ofp = stdout;
+    if (!whole)
+        std::fprintf(stderr, "Could not write the log %s: %s\n", logfile,
+                     std::strerror(err ? err : EIO));
+}
+
 void cmd_name() {
     std::snprintf(name, sizeof name, "%s", token[1]);
     // Every slot is looked at before any file is made, and the new log is
@@ -68,9 +85,11 @@ void cmd_name() {
         if (access(log, F_OK) == 0) continue;
         int fd = open(log, O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno == EEXIST) continue;
+        CloseLog();
         std::snprintf(logfile, sizeof logfile, "%s", log);
         std::snprintf(gamefile, sizeof gamefile, "%s", game);
-        if (ofp != stdout) std::fclose(ofp);
+        static const bool closedAtExit = std::atexit(CloseLog) == 0;
+        (void)closedAtExit;
         ofp = fd >= 0 ? fdopen(fd, "w") : nullptr;
         if (!ofp) {
             std::fprintf(stderr, "Failed to open %s for writing: %s\n", logfile,

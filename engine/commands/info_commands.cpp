@@ -120,11 +120,10 @@ void cmd_result() {
     // The rest only when "name" has opened a log.
     if (ofp == stdout) return;
     std::fprintf(ofp, "result: %s\n", token[1]);
-    std::fclose(ofp);
-    ofp = stdout;
+    CloseLog();
     std::printf("Save to %s\n", gamefile);
     PGNSaveToFile(gamefile, token[1], 1);
-    DBUpdatePlayer(name, token[1]);
+    DBRecordGame(name, token[1]);
 }
 
 void cmd_setboard() {

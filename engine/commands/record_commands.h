@@ -9,6 +9,10 @@
 extern char logfile[128];
 extern char gamefile[128];
 
+// Closes the log opened by "name" (ofp back to standard output), saying on
+// standard error when what was written to it did not all reach the file.
+void CloseLog();
+
 // Games and positions on disk; players and logs.
 void cmd_pgnsave();
 void cmd_pgnload();

@@ -1,6 +1,7 @@
 #include "engine/records/epd.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +31,10 @@ constexpr long EPD_SKIP_MAX = 1L << 20;
 constexpr int EPD_NAME_MAX = 255;
 
 FILE* epdfile;
-char epdname[EPD_NAME_MAX + 1];  // the open file's name, for the refusal reports
-const char* refusal = "";        // why the last ParseEPD refused its text
+// The name of the file opened last ("" when that failed), for the refusal
+// reports and for "load next" after its end.
+char epdname[EPD_NAME_MAX + 1];
+const char* refusal = "";  // why the last ParseEPD refused its text
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsEnd(char c) { return c == '\0' || c == '\n' || c == '\r'; }
@@ -212,9 +215,10 @@ void PutOnBoard(const Setup& s) {
 constexpr LineRules EPD_LINE_RULES = {false, EPD_SKIP_MAX};
 
 bool OpenEPDFile(const char* path) {
-    epdfile = std::fopen(path, "r");
+    epdfile = OpenForReading(path);
     if (!epdfile) {
-        std::printf("Error opening file %s\n", path);
+        std::printf("Error opening file %s: %s\n", path, std::strerror(errno));
+        epdname[0] = '\0';
         return false;
     }
     std::snprintf(epdname, sizeof epdname, "%s", path);
@@ -237,8 +241,13 @@ bool IsBlankLine(const char* line) {
 Record ReadRecord(bool report) {
     char line[EPD_LINE_MAX + 1];
     int column;
+    errno = 0;
     const int got = ReadBoundedLine(epdfile, line, sizeof line, &column, EPD_LINE_RULES);
-    if (got == LINE_END) return Record::End;
+    if (got == LINE_END) {
+        if (std::ferror(epdfile))
+            std::printf("Error reading file %s: %s\n", epdname, std::strerror(errno ? errno : EIO));
+        return Record::End;
+    }
     EPDRecord++;
     const char* why = nullptr;
     switch (got) {
@@ -391,11 +400,11 @@ int SaveEPD(const char* text) {
     // An append that fails leaves the file exactly as it was.
     SafeFile file;
     if (!SafeAppendOpen(file, name)) {
-        std::printf("Error opening file %s\n", name);
+        std::printf("Error opening file %s: %s\n", name, std::strerror(errno));
         return 1;
     }
     if (!SafeFileClose(file, std::fputs(line, file.fp) >= 0)) {
-        std::printf("Error writing file %s\n", name);
+        std::printf("Error writing file %s: %s\n", name, std::strerror(errno));
         return 1;
     }
     return 0;
@@ -427,9 +436,16 @@ int LoadEPD(const char* text) {
     ReadInt(SkipBlanks(text) + std::strlen(name), &count);
 
     if (std::strcmp(name, "next") == 0) {
-        bool open = epdfile != nullptr;
+        // "next" names the file loaded last, never a file called "next".
+        if (!epdfile) {
+            if (*epdname)
+                std::printf("File position exceeded\n");
+            else
+                std::printf("No EPD file is loaded: load FILE first\n");
+            return 1;
+        }
         if (!ReadEPDFile(name, 0)) {
-            if (open) std::printf("File position exceeded\n");
+            std::printf("File position exceeded\n");
             return 1;
         }
     } else {

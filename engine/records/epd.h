@@ -54,8 +54,8 @@ void BoardFEN(const BoardSnapshot& position, const MoveCounters& counters, char*
 
 // Appends the current position to the file named by the first word of text
 // (created if needed), as "<fen> bm 1; id 1;". Returns 0, or 1 with a
-// message when the file cannot be written; then an existing file is cut back
-// to its old length and a file this call created is removed.
+// message saying why when the file cannot be written; then an existing file
+// is cut back to its old length and a file this call created is removed.
 int SaveEPD(const char* text);
 
 // mode 0: reads the next record that sets up a position from the open file
@@ -71,7 +71,8 @@ int ReadEPDFile(const char* path, int mode);
 
 // "FILE [N]" sets up record N of FILE (default 1; records are numbered by
 // lines, so a refused record still counts), shows the board and starts a
-// new game record; "next" the next record of the open file that sets up.
+// new game record; "next" the next record of the open file that sets up
+// (past its end, or with no file loaded, nothing is opened: that is said).
 // Returns 0 when a position was set up, 1 otherwise (with a message; a
 // refused record N is said with why, and the board stays as it was).
 int LoadEPD(const char* text);

@@ -1,4 +1,5 @@
 // Writing the current game as one PGN game record.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -222,7 +223,7 @@ int PGNSaveToFile(const char* path, const char* resultText, int append) {
     const bool ok = append ? SafeAppend(path, text.data(), text.size())
                            : SafeReplace(path, text.data(), text.size());
     if (!ok) {
-        std::printf("Cannot write to file %s\n", path);
+        std::printf("Cannot write to file %s: %s\n", path, std::strerror(errno));
         return -1;
     }
     return 0;

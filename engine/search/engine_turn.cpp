@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/board/board.h"
+#include "engine/board/game_record.h"
 #include "engine/board/init.h"
 #include "engine/book/book.h"
 #include "engine/commands/commands.h"
@@ -21,11 +22,13 @@ int EngineToMove() {
 
 int PlayComputerMove() {
     const int before = GameCnt;
+    const int side = board.sideToMove;
     if (EngineToMove()) {
         xboard_buffer[0] = '\0';
         Iterate();
         flags = flags & ~FLAG_ENGINE_TURN;
     }
+    if (GameCnt > before) NoteEngineMove(side);
     RealSide = board.sideToMove;
     RealGameCnt = GameCnt;
     return GameCnt > before ? 1 : 0;

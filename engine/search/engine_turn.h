@@ -11,7 +11,8 @@ int EngineToMove();
 // When EngineToMove: empties the message buffer, runs Iterate (which plays
 // and reports the move, or with the game record full plays nothing and ends
 // the game) and clears FLAG_ENGINE_TURN. In every case RealSide and
-// RealGameCnt take the side to move and GameCnt. Returns 1 when it played a
+// RealGameCnt take the side to move and GameCnt. A move played is noted in
+// the game record as the engine's (NoteEngineMove). Returns 1 when it played a
 // move, else 0.
 int PlayComputerMove();
 

@@ -1,10 +1,12 @@
 // Solving an EPD test suite with the engine's own move choice.
 #include "engine/search/solve.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/safe_file.h"
 #include "engine/board/board.h"
 #include "engine/board/init.h"
 #include "engine/records/display.h"
@@ -41,8 +43,8 @@ int SolutionHasMove(const char* moves, const char* san) {
 void Solve(const char* path) {
     // Read here, from the first line: a file "load" left open must not be
     // read on, and a refused record keeps its number in the count.
-    FILE* fp = std::fopen(path, "r");
-    if (!fp) std::printf("Error opening file %s\n", path);
+    FILE* fp = OpenForReading(path);
+    if (!fp) std::printf("Error opening file %s: %s\n", path, std::strerror(errno));
     flags = flags | FLAG_SOLVING;
     long total = 0;
     int count = 0, correct = 0;
@@ -76,6 +78,8 @@ void Solve(const char* path) {
         total += NodeCnt + QuiesCnt;
     }
     std::free(line);
+    if (fp && std::ferror(fp))
+        std::printf("Error reading file %s: %s\n", path, std::strerror(errno));
     if (fp) std::fclose(fp);
     std::printf("\nTotal nodes = %ld\n", total);
     flags = flags & ~FLAG_SOLVING;

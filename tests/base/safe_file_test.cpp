@@ -173,6 +173,69 @@ TEST_F(SafeFileTest, FilesThatCannotBeOpenedOrReplaced) {
     EXPECT_EQ(errno, EISDIR);
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_EQ(Names(), std::set<std::string>{"games.pgn"});
+
+    // Reading: a folder is refused as one, not taken as an empty file.
+    errno = 0;
+    EXPECT_EQ(OpenForReading(path_.c_str()), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(OpenForReading(missing.c_str()), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// Processes that each read a count, add one and write it back under the
+// lock lose none of each other's additions, though every release removes
+// the lock file that a waiting process may already have open.
+TEST_F(SafeFileTest, LockedUpdatesFromSeveralProcessesAllCount) {
+    constexpr int kProcesses = 3, kEach = 100;
+    Write("0");
+    pid_t children[kProcesses];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child > 0) continue;
+        for (int i = 0; i < kEach; ++i) {
+            FileLock lock;
+            if (!lock.Acquire(path_.c_str())) _exit(2);
+            const std::string text = std::to_string(std::stoi(Read()) + 1);
+            if (!SafeReplace(path_.c_str(), text.data(), text.size())) _exit(3);
+        }
+        _exit(0);
+    }
+    for (pid_t child : children) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Read(), std::to_string(kProcesses * kEach));
+    EXPECT_EQ(Names(), std::set<std::string>{"games.pgn"});
+
+    // A second taker is told it waits, and gets the lock once it is free.
+    // (It is started before the lock is taken: a child would inherit it.)
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t waiter = fork();
+    ASSERT_GE(waiter, 0);
+    if (waiter == 0) {
+        char c;
+        if (read(go[0], &c, 1) != 1) _exit(2);
+        static bool told = false;
+        FileLock lock;
+        const bool got = lock.Acquire(path_.c_str(), [](const char*) { told = true; });
+        lock.Release();
+        _exit(got && told ? 0 : 1);
+    }
+    FileLock held;
+    ASSERT_TRUE(held.Acquire(path_.c_str()));
+    EXPECT_TRUE(fs::exists(SafeLockPath(path_.c_str())));
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    usleep(200 * 1000);
+    held.Release();
+    close(go[0]);
+    close(go[1]);
+    int status = -1;
+    waitpid(waiter, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Names(), std::set<std::string>{"games.pgn"});
 }
 
 }  // namespace

@@ -187,9 +187,10 @@ class Book : public ::testing::Test {
 TEST_F(Book, BuildsWritesAndReadsBack) {
     std::string out;
     ASSERT_EQ(Printing(BookBuilderOpen, &out), 0);
-    EXPECT_EQ(out, "Created new book book.dat!\n");
+    EXPECT_EQ(out, "");
     EXPECT_EQ(digest_bits, 20);
-    EXPECT_EQ(ReadFile("book.dat"), std::string("\x42\x23\x08\x15\x03"));
+    // The new book is written only once it is built.
+    EXPECT_FALSE(fs::exists("book.dat"));
 
     BuildGame({"e4", "e5", "Nf3"}, 1);
     BuildGame({"d4", "d5"}, 3);
@@ -200,7 +201,8 @@ TEST_F(Book, BuildsWritesAndReadsBack) {
     EXPECT_EQ(bookcnt, 6);
 
     ASSERT_EQ(Printing(BookBuilderClose, &out), 0);
-    EXPECT_EQ(out, "Got " + std::to_string(bookhashcollisions) + " hash collisions\n");
+    EXPECT_EQ(out, "Created new book book.dat!\nGot " + std::to_string(bookhashcollisions) +
+                       " hash collisions\n");
     EXPECT_EQ(book_allocated, 0);
     EXPECT_FALSE(fs::exists(SafeTempPath("book.dat")));
 
@@ -507,10 +509,11 @@ TEST_F(Book, CannotCreateBook) {
     fs::create_directory(gone);
     fs::current_path(gone);
     fs::remove(gone);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(BookBuilderOpen(), 3);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not create book.dat file: No such file or directory\n");
+    // The folder is gone: the new book is built, but cannot be written.
+    ASSERT_EQ(Printing(BookBuilderOpen), 0);
+    EXPECT_EQ(BookBuilder(1, SIDE_WHITE), 0);
+    EXPECT_EQ(BookBuilderClose(), 3);
+    EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(BookBuilder(1, SIDE_WHITE), 3);  // no table open
     fs::current_path(dir_);
 }

@@ -80,6 +80,53 @@ TEST_F(Players, NoPauseWhenNobodyTypes) {
     EXPECT_EQ(List("name").find("[Type a character"), std::string::npos);
 }
 
+// Lines that are not records are written back byte for byte where they
+// were; the records are sorted among the lines that held records.
+TEST_F(Players, LinesItCannotReadAreKeptWhereTheyWere) {
+    const std::string longName(50, 'L');
+    std::ofstream("players.dat") << "# my opponents\n"
+                                    "Carl 0 1 0\n"
+                                    "Blue Knight 3 0 0\n"
+                                 << longName << " 1 2 3\n"
+                                 << "Alice 1 0 0\n"
+                                    "Bob 1 x 0\n"
+                                    "Zed 2 1 0 and more\n"
+                                    "Neg -1 0 0\n"
+                                    "Big 2147483648 0 0\n"
+                                    "\n"
+                                    "no line feed at the end";
+    computerplays = SIDE_WHITE;
+    DBUpdatePlayer("Alice", "1-0");
+    EXPECT_EQ(File(),
+              "# my opponents\n"
+              "Alice 2 0 0\n"
+              "Blue Knight 3 0 0\n" +
+                  longName +
+                  " 1 2 3\n"
+                  "Carl 0 1 0\n"
+                  "Bob 1 x 0\n"
+                  "Zed 2 1 0 and more\n"
+                  "Neg -1 0 0\n"
+                  "Big 2147483648 0 0\n"
+                  "\n"
+                  "no line feed at the end\n");
+    // Only whole records were counted.
+    EXPECT_EQ(totalplayers, 2);
+}
+
+// Counters stop at INT_MAX; scores and percentages of such records are
+// worked out without overflow.
+TEST_F(Players, CountersSaturateAndScoresDoNotOverflow) {
+    std::ofstream("players.dat") << "Max 2147483647 2147483647 2147483647\nMost 3 1 0\n";
+    computerplays = SIDE_WHITE;
+    for (const char* result : {"1-0", "0-1", "1/2-1/2"}) DBUpdatePlayer("Max", result);
+    EXPECT_EQ(DBReadPlayer(), 0);
+    EXPECT_EQ(playerdb[DBSearchPlayer("Max")].wins, 2147483647);
+    EXPECT_EQ(playerdb[DBSearchPlayer("Max")].losses, 2147483647);
+    EXPECT_EQ(playerdb[DBSearchPlayer("Max")].draws, 2147483647);
+    EXPECT_EQ(List("score"), "Most 75% 3 1 0\nMax 50% 2147483647 2147483647 2147483647\n");
+}
+
 TEST_F(Players, AFullTableRefusesANewNameAndLeavesTheFile) {
     {
         std::ofstream out("players.dat");

@@ -154,7 +154,8 @@ TEST_F(Gui, TheWordsGuisSend) {
     EXPECT_EQ(e.seen().find("Illegal"), std::string::npos) << e.seen();
     EXPECT_NE(e.seen().find("Error (unknown command): nps 1000\n"), std::string::npos);
     EXPECT_NE(e.seen().find("Error (unknown command): cores 2\n"), std::string::npos);
-    EXPECT_EQ(e.seen().find("move "), std::string::npos) << e.seen();
+    // No move of the engine's (a line starting "move ").
+    EXPECT_EQ(e.seen().find("\nmove "), std::string::npos) << e.seen();
     // The edited position is the one played on, and "sd" limits the depth
     // under the clock.
     e.Send("new\nforce\nedit\n#\nKb6\nRh7\nc\nKa8\n.\npost\nsd 3\nlevel 40 5 0\ngo\n");

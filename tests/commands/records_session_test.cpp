@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -190,20 +192,189 @@ TEST_F(RecordsSession, BookAddBuildsABookThatBkLists) {
 TEST_F(RecordsSession, ResultClosesTheLogSavesTheGameAndCountsThePlayer) {
     const std::string out =
         RunZarnikIn(dir_,
-                    "result 1-0\nname Blue Knight\nforce\ne4\ne5\nresult 1-0 {White mates}\nlist\n"
-                    "Nf3\nremove\nquit\n");
+                    "result 1-0\nname Blue Knight\nbook off\ndepth 1\nforce\n"
+                    "e4\ne5\ngo\nresult 1-0 {White mates}\nlist\nremove\nquit\n");
     // Without a log "result" only ends the game; then the log gets it.
-    EXPECT_EQ(out, "  1. e4\n  2. e5\nSave to game.000\nBlueKnight 100% 1 0 0\n  3. Nf3\n");
-    EXPECT_EQ(ReadText(dir_ / "log.000"), "result: 1-0 {White mates}\n");
+    EXPECT_EQ(out.find("Save to"), out.rfind("Save to")) << out;
+    EXPECT_NE(out.find("Save to game.000\nBlueKnight 100% 1 0 0\n"), std::string::npos) << out;
+    EXPECT_NE(ReadText(dir_ / "log.000").find("result: 1-0 {White mates}\n"), std::string::npos);
     const std::string game = ReadText(dir_ / "game.000");
-    EXPECT_NE(game.find("[White \"Blue Knight\"]\n[Black \"Zarnik Chess 5.07\"]\n"),
+    EXPECT_NE(game.find("[White \"Zarnik Chess 5.07\"]\n[Black \"Blue Knight\"]\n"),
               std::string::npos)
         << game;
     EXPECT_NE(game.find("[Result \"1-0\"]\n"), std::string::npos);
-    EXPECT_NE(game.find("\n1. e4 e5 1-0 {White mates}\n\n"), std::string::npos);
+    EXPECT_NE(game.find("\n1. e4 e5 2. "), std::string::npos) << game;
+    EXPECT_NE(game.find(" 1-0 {White mates}\n\n"), std::string::npos) << game;
     EXPECT_EQ(ReadText(dir_ / "players.dat"), "BlueKnight 1 0 0\n");
-    // "remove" took back Nf3 and e5 and saved what was left.
+    // "remove" took back the engine's move and e5 and saved what was left.
     EXPECT_NE(ReadText(dir_ / "game.log").find("\n1. e4 *\n\n"), std::string::npos);
+}
+
+// A result counts for the colour the engine played in that game, and only
+// when it played one colour.
+TEST_F(RecordsSession, ResultCountsOnlyAGameTheEnginePlayed) {
+    const struct {
+        const char* moves;
+        const char* result;
+        const char* players;  // players.dat afterwards ("" when not written)
+        const char* said;
+    } cases[] = {
+        {"e4\n", "0-1", "BlueKnight 1 0 0\n", ""},  // engine black, won
+        {"go\n", "0-1", "BlueKnight 0 1 0\n", ""},  // engine white, lost
+        {"force\ne4\ne5\n", "1-0", "", "the engine played no move of this game"},
+        {"go\ngo\n", "1-0", "", "the engine played both sides of this game"},
+        // "new" starts a new game: the engine's moves before it do not count.
+        {"go\nnew\nforce\ne4\n", "1-0", "", "the engine played no move of this game"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        const std::string out =
+            RunZarnikIn(dir_, std::string("book off\ndepth 1\nname Blue Knight\n") + c.moves +
+                                  "result " + c.result + "\nquit\n");
+        EXPECT_EQ(ReadText(dir_ / "players.dat"), c.players) << c.moves;
+        if (*c.said) {
+            EXPECT_NE(out.find(std::string("players.dat not updated: ") + c.said),
+                      std::string::npos)
+                << c.moves << out;
+        }
+    }
+}
+
+// Every file word that fails says why, and leaves nothing it made behind.
+TEST_F(RecordsSession, FailuresSayWhy) {
+    fs::create_directory(dir_ / "afolder");
+    std::ofstream(dir_ / "one.epd") << "4k3/8/8/8/8/8/8/4K3 w - - bm Kd2; id \"1\";\n";
+    const struct {
+        const char* line;
+        const char* said;
+    } cases[] = {
+        {"load afolder", "Error opening file afolder: Is a directory\n"},
+        {"load missing.epd", "Error opening file missing.epd: No such file or directory\n"},
+        {"load next", "No EPD file is loaded: load FILE first\n"},
+        {"solve afolder", "Error opening file afolder: Is a directory\n"},
+        {"save afolder", "Error opening file afolder: Is a directory\n"},
+        {"pgnsave afolder", "Cannot write to file afolder: Is a directory\n"},
+        {"pgnsave no/such/x.pgn",
+         "Cannot write to file no/such/x.pgn: No such file or directory\n"},
+        {"book add afolder", "Cannot open file afolder: Is a directory\n"},
+        // The end of the file loaded last: "next" is not a file name.
+        {"load one.epd\nload next", "File position exceeded\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = RunZarnikIn(dir_, std::string(c.line) + "\nquit\n");
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.line << "\n" << out;
+    }
+    // Nothing was made: no book hiding the shipped one, no empty game file.
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+    EXPECT_EQ(names, (std::set<std::string>{"afolder", "one.epd"}));
+}
+
+// A disk that takes no more bytes (a file-size limit of 0, as a full disk):
+// the log says it lost its text, and the failed saves, "result" and "book
+// add" leave nothing they created; the statistics of a book that was not
+// written are not shown.
+TEST_F(RecordsSession, AFullDiskIsSaidAndLeavesNothingHalfMade) {
+    std::ofstream(dir_ / "m.pgn")
+        << "[White \"Karpov, A\"]\n[Black \"Nobody\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n";
+    std::ofstream(dir_ / "in.txt") << "book off\ndepth 1\nname Bob\ne4\npgnsave new.pgn\nsave "
+                                      "new.epd\nresult 0-1\nbook add m.pgn\nquit\n";
+    const std::string command = "cd '" + dir_.string() + "' && trap '' XFSZ && ulimit -f 0 && " +
+                                enginetest::ZarnikCommand() + " < in.txt 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ASSERT_EQ(pclose(p), 0) << out;
+    for (const char* said : {
+             "Cannot write to file new.pgn: File too large\n",
+             "Error writing file new.epd: File too large\n",
+             "Could not write the log log.000: File too large\n",
+             "Cannot write to file game.000: File too large\n",
+             "Cannot write to file players.dat: File too large; not updated\n",
+             "Error writing opening book during BookBuilderClose: File too large\n",
+             "book.dat left as it was; nothing of this build was kept\n",
+         })
+        EXPECT_NE(out.find(said), std::string::npos) << said << out;
+    EXPECT_EQ(out.find("Games compiled"), std::string::npos) << out;
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+    // The log was made by "name" before anything was written to it.
+    EXPECT_EQ(names, (std::set<std::string>{"in.txt", "log.000", "m.pgn"}));
+}
+
+// Two programs in one folder count their results into one players.dat and
+// build into one book.dat at once: nothing either did is lost, and what
+// each says is true. ZARNIK_STORAGE_TRIALS and ZARNIK_STORAGE_GAMES set the
+// trials and each program's results (by hand: 20 and 100).
+TEST_F(RecordsSession, TwoProgramsShareThePlayersFileAndTheBook) {
+    auto setting = [](const char* name, int fallback) {
+        const char* env = std::getenv(name);
+        return env ? std::atoi(env) : fallback;
+    };
+    const int trials = setting("ZARNIK_STORAGE_TRIALS", 2);
+    const int games = setting("ZARNIK_STORAGE_GAMES", 12);
+    // Each builder's games open with their own first move (Karpov's moves
+    // are counted): e4 for one, d4 for the other, a game of each line per
+    // book record.
+    auto pgn = [](const char* first, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += std::string("[White \"Karpov, A\"]\n[Black \"X\"]\n[Result \"1-0\"]\n\n1. ") +
+                    first + " 1-0\n\n";
+        return text;
+    };
+    std::string results;
+    for (int i = 0; i < games; ++i)
+        results += "new\ndepth 1\nname Alice\ne4\nresult 0-1\n";  // each the engine's win
+    for (int trial = 0; trial < trials; ++trial) {
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        std::ofstream(dir_ / "a.pgn") << pgn("e4", 300);
+        std::ofstream(dir_ / "b.pgn") << pgn("d4", 200);
+        std::ofstream(dir_ / "a.txt") << "book off\nbook add a.pgn\n" << results << "quit\n";
+        std::ofstream(dir_ / "b.txt") << "book off\nbook add b.pgn\n" << results << "quit\n";
+        const std::string run = "cd '" + dir_.string() + "' && ";
+        FILE* a = popen((run + enginetest::ZarnikCommand() + " < a.txt 2>&1").c_str(), "r");
+        FILE* b = popen((run + enginetest::ZarnikCommand() + " < b.txt 2>&1").c_str(), "r");
+        ASSERT_TRUE(a && b);
+        std::string outs[2];
+        FILE* pipes[2] = {a, b};
+        for (int k = 0; k < 2; ++k) {
+            char buf[4096];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipes[k])) > 0;)
+                outs[k].append(buf, n);
+            EXPECT_EQ(pclose(pipes[k]), 0);
+        }
+        // Every game of both counted, against the one name.
+        EXPECT_EQ(ReadText(dir_ / "players.dat"), "Alice " + std::to_string(2 * games) + " 0 0\n")
+            << "trial " << trial;
+        // Both builds in the book: 1.e4 from the first, 1.d4 from the second.
+        const std::string book = ReadText(dir_ / "book.dat");
+        ASSERT_EQ(book.size(), 9u + 2 * 14) << "trial " << trial;
+        std::set<int> wins;
+        for (int r = 0; r < 2; ++r) {
+            const unsigned char* rec =
+                reinterpret_cast<const unsigned char*>(book.data()) + 9 + 14 * r;
+            wins.insert(rec[0] << 8 | rec[1]);
+        }
+        EXPECT_EQ(wins, (std::set<int>{200, 300})) << "trial " << trial;
+        // Each said it compiled its own games and added its own position,
+        // and neither an error.
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NE(outs[k].find(k == 0 ? "Games compiled: 300\n" : "Games compiled: 200\n"),
+                      std::string::npos)
+                << outs[k];
+            EXPECT_NE(outs[k].find("New & unique added: 1 positions\n"), std::string::npos)
+                << outs[k];
+            EXPECT_EQ(outs[k].find("rror"), std::string::npos) << outs[k];
+            EXPECT_EQ(outs[k].find("not updated"), std::string::npos) << outs[k];
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "book.dat.lock"));
+        EXPECT_FALSE(fs::exists(dir_ / "players.dat.lock"));
+    }
 }
 
 // Each row: the files put in the folder, the session, texts its output

@@ -213,8 +213,10 @@ TEST_F(Epd, SaveReportsFilesItCannotWrite) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"/nonexistent-dir/x.epd", "Error opening file /nonexistent-dir/x.epd\n"},
-        {"/dev/full", "Error writing file /dev/full\n"},
+        {"/nonexistent-dir/x.epd",
+         "Error opening file /nonexistent-dir/x.epd: No such file or directory\n"},
+        {"/dev/full", "Error writing file /dev/full: No space left on device\n"},
+        {"/", "Error opening file /: Is a directory\n"},
         {"", "Missing or too long file name\n"},
         {nullptr, "Missing or too long file name\n"},
     };
@@ -248,7 +250,8 @@ TEST_F(Epd, FailedAppendLeavesTheFileAsItWas) {
         FileSizeLimit limit(before.size() + 20);
         testing::internal::CaptureStdout();
         EXPECT_EQ(SaveEPD(path.c_str()), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error writing file " + path + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Error writing file " + path + ": File too large\n");
     }
     EXPECT_EQ(Contents(path), before);
     // The next good save starts a line of its own.
@@ -531,7 +534,8 @@ TEST_F(EpdFile, LoadOfAMissingFileChangesNothing) {
     std::string missing = TempPath("no-such-suite.epd");
     testing::internal::CaptureStdout();
     EXPECT_EQ(LoadEPD((missing + " 2").c_str()), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening file " + missing + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error opening file " + missing + ": No such file or directory\n");
     EXPECT_EQ(GameCnt, 4);
     EXPECT_EQ(HashKey, key);
     testing::internal::CaptureStdout();

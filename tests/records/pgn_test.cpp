@@ -377,7 +377,7 @@ TEST_F(Pgn, AppendsWholeRecordsAndFailuresLoseNothing) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     std::string printed = Printed([&] { EXPECT_EQ(PGNSaveToFile(path.c_str(), "*", 1), -1); });
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    EXPECT_EQ(printed, "Cannot write to file " + path + "\n");
+    EXPECT_EQ(printed, "Cannot write to file " + path + ": File too large\n");
     EXPECT_EQ(ReadText(path), one + one);
 
     tiny.rlim_cur = 20;
@@ -388,7 +388,7 @@ TEST_F(Pgn, AppendsWholeRecordsAndFailuresLoseNothing) {
     EXPECT_EQ(ReadText(path), one + one);
 
     EXPECT_EQ(Printed([] { EXPECT_EQ(PGNSaveToFile("/no/such/dir/x.pgn", "", 0), -1); }),
-              "Cannot write to file /no/such/dir/x.pgn\n");
+              "Cannot write to file /no/such/dir/x.pgn: No such file or directory\n");
     ASSERT_EQ(PGNSaveToFile(path.c_str(), "*", 0), 0);
     EXPECT_EQ(ReadText(path), one);
     for (const auto& e : fs::directory_iterator(fs::path(path).parent_path()))
