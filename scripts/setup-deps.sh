@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing
-# (libclang-rt-14-dev: the sanitizer and fuzzer runtimes clang links; dpkg-dev
-# and man-db: the Debian package's dependencies and its manual pages' check).
+# (libclang-rt-14-dev: the sanitizer and fuzzer runtimes clang links; dpkg-dev,
+# file and man-db: the Debian package's dependencies, which CPack finds with
+# file and dpkg-shlibdeps, and its manual pages' check).
 # Usage: scripts/setup-deps.sh [extra-package ...]
 set -euo pipefail
 
 packages=(g++ clang libclang-rt-14-dev clang-format cmake make libgtest-dev libbenchmark-dev libsdl1.2-dev libsdl-image1.2-dev
           libpng-dev zlib1g-dev flex xvfb xauth pgn-extract
-          xdotool x11-apps x11-utils netpbm dpkg-dev man-db "$@")
+          xdotool x11-apps x11-utils netpbm dpkg-dev file man-db "$@")
 
 missing=()
 for p in "${packages[@]}"; do
