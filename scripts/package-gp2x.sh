@@ -22,7 +22,7 @@ fi
 if [ "$(od -An -tx1 -j18 -N2 "$program" | tr -d ' ')" != 2800 ]; then
     echo "package-gp2x: warning: $program is not an ARM program; this archive will not run on the console" >&2
 fi
-command -v zip >/dev/null || bash scripts/setup-deps.sh zip
+command -v zip >/dev/null && command -v unzip >/dev/null || bash scripts/setup-deps.sh zip unzip
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

@@ -16,7 +16,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 ((jobs > 8)) && jobs=8
 
 # googletest: its sources, built here for the target (Debian has no armel build).
-bash scripts/setup-deps.sh g++-arm-linux-gnueabi qemu-user libc6-dev-armel-cross googletest zip
+bash scripts/setup-deps.sh g++-arm-linux-gnueabi qemu-user libc6-dev-armel-cross googletest zip unzip
 stack=$root/build-arm-sdl
 bash scripts/build-arm-sdl.sh "$stack"
 
