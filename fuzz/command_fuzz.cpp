@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ReadBoundedLine(Next, &bytes, inputstr, sizeof inputstr, &column, COMMAND_LINE_RULES);
         if (got == LINE_END) break;
         if (got != LINE_OK) continue;
-        (void)ActionDuringSearch(inputstr, 0);
-        (void)ActionDuringSearch(inputstr, 1);
+        for (SearchKind kind : {SEARCH_OWN, SEARCH_ANALYSIS, SEARCH_PONDER})
+            (void)ActionDuringSearch(inputstr, kind);
         if (LeftOut(inputstr)) continue;
         xboard_buffer[0] = '\0';
         parse_input();
