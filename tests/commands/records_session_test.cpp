@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/program.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -36,15 +37,8 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-class RecordsSession : public ::testing::Test {
+class RecordsSession : public TempFolderTest {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/zarnik-records-session-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
 };
 
 TEST_F(RecordsSession, EachWordsMainEffect) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/program.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,14 +42,8 @@ std::vector<std::string> Thinking(const std::string& text) {
     return lines;
 }
 
-class ThinkingSession : public ::testing::Test {
+class ThinkingSession : public TempFolderTest {
   protected:
-    void SetUp() override {
-        char dir[] = "/tmp/zarnik_thinking_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string Run(const std::string& input) {
         return enginetest::RunZarnik(input, dir_.string());
     }
@@ -58,7 +53,6 @@ class ThinkingSession : public ::testing::Test {
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir_;
 };
 
 // Mates as 100000 + N, fail high and low as '!' and '?' after the root
