@@ -19,9 +19,8 @@ fail() {
 }
 
 # Installed under /usr, for any x86-64 machine (no POPCNT), without tests.
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+JOBS=$jobs bash scripts/build-profiled.sh "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
     -DZARNIK_POPCNT=OFF -DZARNIK_TESTS=OFF -DZARNIK_SDL=ON >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
 rm -f "$build"/zarnik_*.deb
 if ! (cd "$build" && cpack -G DEB >cpack.log 2>&1); then
     tail -20 "$build/cpack.log" >&2

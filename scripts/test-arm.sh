@@ -32,22 +32,23 @@ fi
 
 arm_cmake=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DZARNIK_WERROR=ON
            -DZARNIK_ARM_SDL_PREFIX="$stack" -DZARNIK_SDL=ON)
-cmake -S . -B build-arm "${arm_cmake[@]}" -DGTest_DIR="$gtest/install/lib/cmake/GTest" "$@" >/dev/null
-cmake --build build-arm -j "$jobs"
+# The profile-guided build, trained under qemu: what the card ships is what is tested.
+qemu=(qemu-arm -L /usr/arm-linux-gnueabi)
+RUN="${qemu[*]}" JOBS=$jobs bash scripts/build-profiled.sh build-arm "${arm_cmake[@]}" \
+    -DGTest_DIR="$gtest/install/lib/cmake/GTest" "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The scripted game's screenshot is kept for the comparison below.
 (cd build-arm && ZARNIK_KEEP_SCREENSHOT="$work/arm.png" ctest --output-on-failure -j "$jobs" -LE slow)
 
 # The console's own build: only compiled, it needs the console to run.
-cmake -S . -B build-arm-console "${arm_cmake[@]}" -DZARNIK_GP2X_CONSOLE=ON -DZARNIK_TESTS=OFF "$@" >/dev/null
-cmake --build build-arm-console -j "$jobs" --target zarnik-gp2x
+RUN="${qemu[*]}" JOBS=$jobs bash scripts/build-profiled.sh build-arm-console "${arm_cmake[@]}" \
+    -DZARNIK_GP2X_CONSOLE=ON -DZARNIK_TESTS=OFF "$@"
 echo "ARM console build (clock registers, /dev/mem, gp2xmenu): compiled"
 
 # The same programs on both processors, side by side.
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target zarnik test_ui
-qemu=(qemu-arm -L /usr/arm-linux-gnueabi)
 host_out=$work/host.out arm_out=$work/arm.out
 
 echo "perft 3 over tests/data/perftsuite.epd, host and ARM"

@@ -4,14 +4,15 @@
 # Debian's phalanx (book off) and toga2 through polyglot; prints the count
 # each solves.
 # Usage: scripts/wac-vs-peers.sh [SECONDS] [EPD]   (WAC_MISSED=1 lists the misses)
-# Needs build/zarnik (scripts/build.sh build -DCMAKE_BUILD_TYPE=Release).
+# Needs build/zarnik (scripts/build.sh build -DCMAKE_BUILD_TYPE=Release), or
+# ZARNIK=PATH for another build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-1}
 epd=${2:-../shared/data/wac.epd}
 [ -f "$epd" ] || epd=tests/data/wac.epd
-zarnik=$PWD/build/zarnik
-[ -x "$zarnik" ] || { echo "build/zarnik is missing: build it first" >&2; exit 2; }
+zarnik=${ZARNIK:-$PWD/build/zarnik}
+[ -x "$zarnik" ] || { echo "$zarnik is missing: build it first" >&2; exit 2; }
 
 need=()
 [ -x /usr/games/phalanx ] || need+=(phalanx)
