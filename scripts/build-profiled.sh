@@ -4,9 +4,8 @@
 # profile. The result computes exactly what the plain build does.
 # Usage: scripts/build-profiled.sh DIR [cmake options...]
 # Environment: RUN, a runner for the training (qemu-arm for a cross build);
-# JOBS, the parallel jobs.
-# On x86-64 the engine is also linked with link-time optimisation, which the
-# profile makes worth it there; on the ARM it costs instructions.
+# JOBS, the parallel jobs; LTO=OFF for a compiler without link-time
+# optimisation, which the profile makes worth having. Needs gcc 10 or later.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1
@@ -14,10 +13,7 @@ shift
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 read -r -a run <<<"${RUN:-}"
 
-lto=ON
-for arg in "$@"; do
-    [[ $arg == -DCMAKE_TOOLCHAIN_FILE=* ]] && lto=OFF
-done
+lto=${LTO:-ON}
 
 cmake -S . -B "$dir" "$@" -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=$lto -DZARNIK_PROFILE=GENERATE >/dev/null
 profile=$(sed -n 's/^ZARNIK_PROFILE_DIR:PATH=//p' "$dir/CMakeCache.txt")
