@@ -15,7 +15,7 @@ read -r -a run <<<"${RUN:-}"
 
 lto=${LTO:-ON}
 
-cmake -S . -B "$dir" "$@" -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=$lto -DZARNIK_PROFILE=GENERATE >/dev/null
+cmake -S . -B "$dir" "$@" -DZARNIK_LTO=$lto -DZARNIK_PROFILE=GENERATE >/dev/null
 profile=$(sed -n 's/^ZARNIK_PROFILE_DIR:PATH=//p' "$dir/CMakeCache.txt")
 cmake --build "$dir" -j "$jobs" --target zarnik
 rm -rf "$profile"

@@ -181,6 +181,10 @@ int UciPosition(const char* args, std::string* note) {
 
 UciGo UciParseGo(const char* args, std::string* note) {
     note->clear();
+    auto addNote = [note](const char* word, const char* what) {
+        if (!note->empty()) note->append("; ");
+        note->append(word).append(what);
+    };
     UciGo go;
     Words words = Split(args);
     struct Field {
@@ -197,7 +201,7 @@ UciGo UciParseGo(const char* args, std::string* note) {
         if (words[i] == "searchmoves") {
             // Not supported: every root move is searched; skip the moves.
             while (i + 1 < words.size() && IsCoordinateMove(words[i + 1])) ++i;
-            *note += (note->empty() ? "" : "; ") + std::string("searchmoves ignored");
+            addNote("searchmoves", " ignored");
             continue;
         }
         for (Field& f : fields) {
@@ -207,8 +211,7 @@ UciGo UciParseGo(const char* args, std::string* note) {
                 *f.value = v;
                 ++i;
             } else {
-                *note +=
-                    (note->empty() ? "" : "; ") + std::string(f.word) + " without a number ignored";
+                addNote(f.word, " without a number ignored");
             }
             break;
         }
