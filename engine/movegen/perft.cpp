@@ -1,6 +1,7 @@
 #include "engine/movegen/perft.h"
 
 #include "engine/board/board.h"
+#include "engine/movegen/legal_count.h"
 #include "engine/movegen/makemove.h"
 #include "engine/movegen/movegen.h"
 
@@ -20,9 +21,9 @@ inline int LegalMoves(int ply) {
 
 std::uint64_t Perft(int depth, int ply) {
     if (depth == 0) return 1;
-    int n = LegalMoves(ply);
-    // The last ply is counted from the list, without playing its moves.
-    if (depth == 1) return static_cast<std::uint64_t>(n);
+    // The last ply is counted, without a list or playing its moves.
+    if (depth == 1) return static_cast<std::uint64_t>(CountLegalMoves());
+    LegalMoves(ply);
     int s = board.sideToMove;
     std::uint64_t nodes = 0;
     for (TreeLeaf* p = TreePtr[ply]; p < TreePtr[ply + 1]; p++) {
