@@ -1,5 +1,7 @@
 #include "engine/movegen/legal_count.h"
 
+#include <array>
+
 #include "engine/board/board.h"
 #include "engine/board/tables.h"
 #include "engine/movegen/attacks.h"
@@ -38,40 +40,34 @@ int PawnCount(BitBoard pawns, BitBoard mask) {
 // its own square (so a slider's line through it is seen as open).
 int KingCount(int k, int x, BitBoard dest) {
     if (!dest) return 0;
-    const BitBoard kb = BitPosArray[k], kb90 = BitPosArray[r90[k]], kb45 = BitPosArray[r45[k]],
-                   kb315 = BitPosArray[r315[k]];
-    board.occupied ^= kb;
-    board.occupied90 ^= kb90;
-    board.occupied45 ^= kb45;
-    board.occupied315 ^= kb315;
+    FlipOccupancy(k);
     int n = 0;
     for (; dest; dest = WithoutAnySquare(dest)) n += !SqAtakd(AnySquare(dest), x);
-    board.occupied ^= kb;
-    board.occupied90 ^= kb90;
-    board.occupied45 ^= kb45;
-    board.occupied315 ^= kb315;
+    FlipOccupancy(k);
     return n;
 }
 
-// Castlings of s, not in check: the generator's conditions, the king's own
-// square judged from the checkers already found.
-int CastlingCount(int s, int k) {
-    int rights = board.castleRights;
-    if (!(rights & (s == SIDE_WHITE ? CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG
-                                    : CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG)))
-        return 0;
-    int x = s ^ 1, n = 0;
+// The squares between king and rook of each castling, in CASTLINGS' order.
+constexpr std::array<BitBoard, 4> CASTLING_BETWEEN = [] {
+    std::array<BitBoard, 4> t{};
+    for (int i = 0; i < 4; i++)
+        for (int sq : CASTLINGS[i].between)
+            if (sq >= 0) t[i] |= SquareBit(sq);
+    return t;
+}();
+
+// Castlings of s, not in check (a right stands only with its king and rook
+// at home): the squares between empty, the two the king crosses safe.
+int CastlingCount(int s) {
+    const int rights = board.castleRights;
+    const int x = s ^ 1;
+    int n = 0;
     for (bool longSide : {false, true}) {
         const Castling& c = CastlingOf(s, longSide);
-        if (!(rights & c.right) || !(board.byPiece[s][PIECE_ROOK] & BitPosArray[c.rookFrom]))
-            continue;
-        BitBoard between = 0;
-        for (int sq : c.between)
-            if (sq >= 0) between |= BitPosArray[sq];
-        if ((board.occupied & between) || (c.kingFrom != k && SqAtakd(c.kingFrom, x)) ||
-            SqAtakd(c.passage, x) || SqAtakd(c.kingTo, x))
-            continue;
-        n++;
+        if ((rights & c.right) && !(board.occupied & CASTLING_BETWEEN[&c - CASTLINGS]) &&
+            (board.byPiece[s][PIECE_ROOK] & BitPosArray[c.rookFrom]) && !SqAtakd(c.passage, x) &&
+            !SqAtakd(c.kingTo, x))
+            n++;
     }
     return n;
 }
@@ -110,7 +106,7 @@ int Count() {
         int c = FirstSquare(checkers);
         target = FromToRay[k][c] | BitPosArray[c];
     } else {
-        n += CastlingCount(S, k);
+        n += CastlingCount(S);
     }
 
     // Men of S that alone stand between the king and an enemy slider.

@@ -2,8 +2,19 @@
 // without building or filtering a move list: perft's last ply.
 #pragma once
 
+#include "engine/board/board.h"
+#include "engine/board/tables.h"
+
 // Legal moves of the side to move, each promotion counted four times: the
 // length GenMoves followed by FilterIllegalMoves gives. Leaves the position
 // as it was (an en-passant capture is tried by playing it, so GameCnt + 1
 // must be below MAXGAMEDEPTH).
 int CountLegalMoves();
+
+// Flips sq in the four occupancy boards (the plain and the three rotated).
+inline void FlipOccupancy(int sq) {
+    board.occupied ^= SquareBit(sq);
+    board.occupied90 ^= SquareBit(r90[sq]);
+    board.occupied45 ^= SquareBit(r45[sq]);
+    board.occupied315 ^= SquareBit(r315[sq]);
+}
