@@ -36,15 +36,26 @@ int PawnCount(BitBoard pawns, BitBoard mask) {
     return n;
 }
 
-// King steps to squares the enemy does not attack once the king has left
-// its own square (so a slider's line through it is seen as open).
-int KingCount(int k, int x, BitBoard dest) {
-    if (!dest) return 0;
-    FlipOccupancy(k);
-    int n = 0;
-    for (; dest; dest = WithoutAnySquare(dest)) n += !SqAtakd(AnySquare(dest), x);
-    FlipOccupancy(k);
-    return n;
+// Squares of x's pawn, knight and king attacks: no line can block them.
+template <int X>
+BitBoard ShortRangeAttacks() {
+    const BitBoard* o = board.byPiece[X];
+    const BitBoard pawns = o[PIECE_PAWN];
+    BitBoard a = MoveArray[PIECE_KING][board.kingSquare[X]];
+    if constexpr (X == SIDE_WHITE)
+        a |= ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);
+    else
+        a |= ((pawns & ~FileBit[7]) << 7) | ((pawns & ~FileBit[0]) << 9);
+    for (BitBoard b = o[PIECE_KNIGHT]; b; b = WithoutAnySquare(b))
+        a |= MoveArray[PIECE_KNIGHT][AnySquare(b)];
+    return a;
+}
+
+// Whether a slider among diag (bishop-like) or straight (rook-like) men
+// attacks sq with the current occupancy.
+inline bool SliderAttacks(int sq, BitBoard diag, BitBoard straight) {
+    return ((diag & MoveArray[PIECE_BISHOP][sq]) && (diag & BishopAttacks(sq))) ||
+           ((straight & MoveArray[PIECE_ROOK][sq]) && (straight & RookAttacks(sq)));
 }
 
 // The squares between king and rook of each castling, in CASTLINGS' order.
@@ -56,19 +67,42 @@ constexpr std::array<BitBoard, 4> CASTLING_BETWEEN = [] {
     return t;
 }();
 
-// Castlings of s, not in check (a right stands only with its king and rook
-// at home): the squares between empty, the two the king crosses safe.
-int CastlingCount(int s) {
-    const int rights = board.castleRights;
-    const int x = s ^ 1;
-    int n = 0;
-    for (bool longSide : {false, true}) {
-        const Castling& c = CastlingOf(s, longSide);
-        if ((rights & c.right) && !(board.occupied & CASTLING_BETWEEN[&c - CASTLINGS]) &&
-            (board.byPiece[s][PIECE_ROOK] & BitPosArray[c.rookFrom]) && !SqAtakd(c.passage, x) &&
-            !SqAtakd(c.kingTo, x))
-            n++;
+// King steps to squares the enemy does not attack once the king has left
+// its own square (so a slider's line through it is seen as open), and, out
+// of check, the castlings: a right stands only with its king and rook at
+// home; the squares between must be empty and the two the king crosses
+// safe. Lifting the king changes no castling's answer: a line through the
+// king's square to those squares would give check.
+template <int S>
+int KingCount(int k, bool inCheck) {
+    constexpr int X = S ^ 1;
+    const BitBoard* o = board.byPiece[X];
+    const BitBoard near = ShortRangeAttacks<X>();
+    BitBoard dest = MoveArray[PIECE_KING][k] & ~board.bySide[S] & ~near;
+    int castlings[2], nc = 0;
+    if (!inCheck &&
+        (board.castleRights & (CastlingOf(S, false).right | CastlingOf(S, true).right))) {
+        for (bool longSide : {false, true}) {
+            const Castling& c = CastlingOf(S, longSide);
+            if ((board.castleRights & c.right) &&
+                !(board.occupied & CASTLING_BETWEEN[&c - CASTLINGS]) &&
+                (board.byPiece[S][PIECE_ROOK] & BitPosArray[c.rookFrom]) &&
+                !(near & (BitPosArray[c.passage] | BitPosArray[c.kingTo])))
+                castlings[nc++] = static_cast<int>(&c - CASTLINGS);
+        }
     }
+    if (!dest && !nc) return 0;
+    const BitBoard diag = o[PIECE_BISHOP] | o[PIECE_QUEEN];
+    const BitBoard straight = o[PIECE_ROOK] | o[PIECE_QUEEN];
+    FlipOccupancy(k);
+    int n = 0;
+    for (; dest; dest = WithoutAnySquare(dest))
+        n += !SliderAttacks(AnySquare(dest), diag, straight);
+    for (int i = 0; i < nc; i++) {
+        const Castling& c = CASTLINGS[castlings[i]];
+        n += !SliderAttacks(c.passage, diag, straight) && !SliderAttacks(c.kingTo, diag, straight);
+    }
+    FlipOccupancy(k);
     return n;
 }
 
@@ -97,7 +131,7 @@ int Count() {
     const BitBoard mine = board.bySide[S];
 
     const BitBoard checkers = AttackTo(k, X);
-    int n = KingCount(k, X, MoveArray[PIECE_KING][k] & ~mine);
+    int n = KingCount<S>(k, checkers != 0);
     if (checkers & (checkers - 1)) return n + EnPassantCount(S, k);  // double check
 
     // Squares a man other than the king must reach.
@@ -105,8 +139,6 @@ int Count() {
     if (checkers) {
         int c = FirstSquare(checkers);
         target = FromToRay[k][c] | BitPosArray[c];
-    } else {
-        n += CastlingCount(S);
     }
 
     // Men of S that alone stand between the king and an enemy slider.
