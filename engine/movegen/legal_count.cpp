@@ -156,23 +156,21 @@ int Count() {
     // A pinned knight never moves; other pinned men keep to the pin's line.
     for (BitBoard b = own[PIECE_KNIGHT] & free; b; b = WithoutAnySquare(b))
         n += PopCount(MoveArray[PIECE_KNIGHT][AnySquare(b)] & target);
-    for (BitBoard b = own[PIECE_BISHOP]; b; b = WithoutAnySquare(b)) {
+    for (BitBoard b = own[PIECE_BISHOP] & free; b; b = WithoutAnySquare(b))
+        n += PopCount(BishopAttacks(AnySquare(b)) & target);
+    for (BitBoard b = own[PIECE_ROOK] & free; b; b = WithoutAnySquare(b))
+        n += PopCount(RookAttacks(AnySquare(b)) & target);
+    for (BitBoard b = own[PIECE_QUEEN] & free; b; b = WithoutAnySquare(b))
+        n += PopCount(QueenAttacks(AnySquare(b)) & target);
+    for (BitBoard b = pinnedMen & ~own[PIECE_PAWN]; b; b = WithoutAnySquare(b)) {
         int sq = AnySquare(b);
-        BitBoard t = BishopAttacks(sq) & target;
-        if (pinnedMen & BitPosArray[sq]) t &= Ray[k][directions[k][sq]];
-        n += PopCount(t);
-    }
-    for (BitBoard b = own[PIECE_ROOK]; b; b = WithoutAnySquare(b)) {
-        int sq = AnySquare(b);
-        BitBoard t = RookAttacks(sq) & target;
-        if (pinnedMen & BitPosArray[sq]) t &= Ray[k][directions[k][sq]];
-        n += PopCount(t);
-    }
-    for (BitBoard b = own[PIECE_QUEEN]; b; b = WithoutAnySquare(b)) {
-        int sq = AnySquare(b);
-        BitBoard t = QueenAttacks(sq) & target;
-        if (pinnedMen & BitPosArray[sq]) t &= Ray[k][directions[k][sq]];
-        n += PopCount(t);
+        BitBoard line = Ray[k][directions[k][sq]];
+        switch (cboard[sq]) {
+            case PIECE_BISHOP: n += PopCount(BishopAttacks(sq) & target & line); break;
+            case PIECE_ROOK: n += PopCount(RookAttacks(sq) & target & line); break;
+            case PIECE_QUEEN: n += PopCount(QueenAttacks(sq) & target & line); break;
+            default: break;
+        }
     }
 
     const BitBoard pawns = own[PIECE_PAWN];

@@ -2,6 +2,8 @@
 // without building or filtering a move list: perft's last ply.
 #pragma once
 
+#include <array>
+
 #include "engine/board/board.h"
 #include "engine/board/tables.h"
 
@@ -11,10 +13,22 @@
 // must be below MAXGAMEDEPTH).
 int CountLegalMoves();
 
-// Flips sq in the four occupancy boards (the plain and the three rotated).
+// A square's bit in the four occupancy boards (the plain and the three
+// rotated), for flipping it in all of them.
+struct OccupancyBits {
+    BitBoard b00, b90, b45, b315;
+};
+inline constexpr std::array<OccupancyBits, 64> OCCUPANCY_BITS = [] {
+    std::array<OccupancyBits, 64> t{};
+    for (int i = 0; i < 64; i++)
+        t[i] = {SquareBit(i), SquareBit(r90[i]), SquareBit(r45[i]), SquareBit(r315[i])};
+    return t;
+}();
+
 inline void FlipOccupancy(int sq) {
-    board.occupied ^= SquareBit(sq);
-    board.occupied90 ^= SquareBit(r90[sq]);
-    board.occupied45 ^= SquareBit(r45[sq]);
-    board.occupied315 ^= SquareBit(r315[sq]);
+    const OccupancyBits& o = OCCUPANCY_BITS[sq];
+    board.occupied ^= o.b00;
+    board.occupied90 ^= o.b90;
+    board.occupied45 ^= o.b45;
+    board.occupied315 ^= o.b315;
 }
