@@ -58,12 +58,13 @@ inline bool SliderAttacks(int sq, BitBoard diag, BitBoard straight) {
            ((straight & MoveArray[PIECE_ROOK][sq]) && (straight & RookAttacks(sq)));
 }
 
-// The squares between king and rook of each castling, in CASTLINGS' order.
-constexpr std::array<BitBoard, 4> CASTLING_BETWEEN = [] {
-    std::array<BitBoard, 4> t{};
-    for (int i = 0; i < 4; i++)
-        for (int sq : CASTLINGS[i].between)
-            if (sq >= 0) t[i] |= SquareBit(sq);
+// The squares between king and rook of each castling, by the king's
+// destination.
+constexpr std::array<BitBoard, 64> CASTLING_BETWEEN = [] {
+    std::array<BitBoard, 64> t{};
+    for (const Castling& c : CASTLINGS)
+        for (int sq : c.between)
+            if (sq >= 0) t[c.kingTo] |= SquareBit(sq);
     return t;
 }();
 
@@ -79,16 +80,16 @@ int KingCount(int k, bool inCheck) {
     const BitBoard* o = board.byPiece[X];
     const BitBoard near = ShortRangeAttacks<X>();
     BitBoard dest = MoveArray[PIECE_KING][k] & ~board.bySide[S] & ~near;
-    int castlings[2], nc = 0;
+    const Castling* castlings[2];
+    int nc = 0;
     if (!inCheck &&
         (board.castleRights & (CastlingOf(S, false).right | CastlingOf(S, true).right))) {
         for (bool longSide : {false, true}) {
             const Castling& c = CastlingOf(S, longSide);
-            if ((board.castleRights & c.right) &&
-                !(board.occupied & CASTLING_BETWEEN[&c - CASTLINGS]) &&
+            if ((board.castleRights & c.right) && !(board.occupied & CASTLING_BETWEEN[c.kingTo]) &&
                 (board.byPiece[S][PIECE_ROOK] & BitPosArray[c.rookFrom]) &&
                 !(near & (BitPosArray[c.passage] | BitPosArray[c.kingTo])))
-                castlings[nc++] = static_cast<int>(&c - CASTLINGS);
+                castlings[nc++] = &c;
         }
     }
     if (!dest && !nc) return 0;
@@ -99,8 +100,8 @@ int KingCount(int k, bool inCheck) {
     for (; dest; dest = WithoutAnySquare(dest))
         n += !SliderAttacks(AnySquare(dest), diag, straight);
     for (int i = 0; i < nc; i++) {
-        const Castling& c = CASTLINGS[castlings[i]];
-        n += !SliderAttacks(c.passage, diag, straight) && !SliderAttacks(c.kingTo, diag, straight);
+        n += !SliderAttacks(castlings[i]->passage, diag, straight) &&
+             !SliderAttacks(castlings[i]->kingTo, diag, straight);
     }
     FlipOccupancy(k);
     return n;
