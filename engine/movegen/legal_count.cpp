@@ -131,7 +131,23 @@ int Count() {
     const BitBoard* opp = board.byPiece[X];
     const BitBoard mine = board.bySide[S];
 
-    const BitBoard checkers = AttackTo(k, X);
+    // One walk over the enemy sliders on the king's lines finds both the
+    // checking ones (nothing between) and the men of S pinned by the others
+    // (exactly one man between).
+    BitBoard checkers = (opp[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][k]) |
+                        (opp[PIECE_PAWN] & MoveArray[ptype[S]][k]);
+    BitBoard pinnedMen = 0;
+    BitBoard snipers = ((opp[PIECE_BISHOP] | opp[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][k]) |
+                       ((opp[PIECE_ROOK] | opp[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][k]);
+    for (; snipers; snipers = WithoutAnySquare(snipers)) {
+        int c = AnySquare(snipers);
+        BitBoard between = board.occupied & FromToRay[k][c] & NotBitPosArray[c];
+        if (!between)
+            checkers |= BitPosArray[c];
+        else if ((between & (between - 1)) == 0)
+            pinnedMen |= between;
+    }
+
     int n = KingCount<S>(k, checkers != 0);
     if (checkers & (checkers - 1)) return n + EnPassantCount(S, k);  // double check
 
@@ -142,15 +158,6 @@ int Count() {
         target = FromToRay[k][c] | BitPosArray[c];
     }
 
-    // Men of S that alone stand between the king and an enemy slider.
-    BitBoard pinnedMen = 0;
-    BitBoard snipers = ((opp[PIECE_BISHOP] | opp[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][k]) |
-                       ((opp[PIECE_ROOK] | opp[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][k]);
-    for (snipers &= ~checkers; snipers; snipers = WithoutAnySquare(snipers)) {
-        int c = AnySquare(snipers);
-        BitBoard between = board.occupied & FromToRay[k][c] & NotBitPosArray[c];
-        if ((between & (between - 1)) == 0) pinnedMen |= between;
-    }
     pinnedMen &= mine;
     const BitBoard free = ~pinnedMen;
 
