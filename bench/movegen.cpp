@@ -4,6 +4,7 @@
 
 #include "engine/board/init.h"
 #include "engine/movegen/attacks.h"
+#include "engine/movegen/legal_count.h"
 #include "engine/movegen/makemove.h"
 #include "engine/movegen/movegen.h"
 #include "engine/movegen/perft.h"
@@ -42,6 +43,15 @@ void BM_GenMovesAndFilter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GenMovesAndFilter);
+
+// The same number as BM_GenMovesAndFilter's list, counted without one.
+void BM_CountLegalMoves(benchmark::State& state) {
+    Setup(kKiwipete);
+    int n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(n = CountLegalMoves());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CountLegalMoves);
 
 void BM_MakeUnmake(benchmark::State& state) {
     Setup(kKiwipete);

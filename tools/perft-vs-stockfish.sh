@@ -6,7 +6,9 @@
 #
 # Usage: tools/perft-vs-stockfish.sh [START_DEPTH [KIWIPETE_DEPTH]]
 # Environment: ZARNIK (default build/zarnik), STOCKFISH (default stockfish on
-# PATH, else /usr/games/stockfish).
+# PATH, else /usr/games/stockfish), RUNS (default 3): each count is run that
+# many times and the quickest taken, since a shared machine only ever slows
+# a run down.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,14 +37,22 @@ sf_run() { printf 'position fen %s\ngo perft %s\nquit\n' "$2" "$1" | "$stockfish
 
 nodes_of() { sed -n 's/^Nodes searched: *\([0-9]*\).*/\1/p' <<<"$out" | tail -1; }
 
-# Smallest of three start-up times, to take off each run.
-startup() {
+runs=${RUNS:-3}
+
+# Like timed, with the smallest wall time of $runs runs in $secs.
+best_of() {
     local best=999 i
-    for i in 1 2 3; do
+    for ((i = 0; i < runs; i++)); do
         timed "$@"
         best=$(awk -v a="$best" -v b="$secs" 'BEGIN { print (b < a ? b : a) }')
     done
-    echo "$best"
+    secs=$best
+}
+
+# Smallest start-up time, to take off each run.
+startup() {
+    best_of "$@"
+    echo "$secs"
 }
 
 zk_start=$(startup zk_run 0 "$kiwipete")
@@ -57,8 +67,8 @@ for pos in start kiwipete; do
     fi
     declare -A nps=()
     for eng in zarnik stockfish; do
-        if [ "$eng" = zarnik ]; then timed zk_run "$depth" "$fen"; base=$zk_start
-        else timed sf_run "$depth" "$fen"; base=$sf_start; fi
+        if [ "$eng" = zarnik ]; then best_of zk_run "$depth" "$fen"; base=$zk_start
+        else best_of sf_run "$depth" "$fen"; base=$sf_start; fi
         nodes=$(nodes_of)
         net=$(awk -v s="$secs" -v b="$base" 'BEGIN { d = s - b; if (d < 0.0001) d = 0.0001; printf "%.4f", d }')
         nps[$eng]=$(awk -v n="$nodes" -v s="$net" 'BEGIN { printf "%.0f", n / s }')

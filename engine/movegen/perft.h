@@ -12,7 +12,8 @@ constexpr int PERFT_MAX_DEPTH = 20;
 // Number of leaf nodes of the legal move tree of the current position to
 // depth plies (1 for depth 0), generated with GenMoves and
 // FilterIllegalMoves into the tree from ply on and walked with
-// MakeMove/UnmakeMove. Leaves the position as it was.
+// MakeMove/UnmakeMove; the last ply is counted by CountLegalMoves. Leaves
+// the position as it was.
 // Preconditions: 0 <= depth <= PERFT_MAX_DEPTH, 1 <= ply,
 // ply + depth <= MAXPLYDEPTH and GameCnt + depth < MAXGAMEDEPTH.
 std::uint64_t Perft(int depth, int ply = 1);

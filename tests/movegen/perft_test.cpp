@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/movegen/attacks.h"
+#include "engine/movegen/legal_count.h"
 #include "engine/movegen/makemove.h"
 #include "engine/movegen/movegen.h"
 #include "engine/movegen/perft.h"
@@ -239,5 +240,94 @@ TEST_F(MovegenTest, EveryNodeOfPerftTreesIsConsistent) {
         if (w.fault.empty()) {
             EXPECT_EQ(w.leaves, c.leaves) << c.fen;
         }
+    }
+}
+
+namespace {
+
+// The plain rule's count: the list GenMoves and FilterIllegalMoves leave.
+int ListedLegalMoves(int ply) {
+    TreePtr[ply + 1] = TreePtr[ply];
+    GenMoves(ply);
+    FilterIllegalMoves(ply);
+    return static_cast<int>(TreePtr[ply + 1] - TreePtr[ply]);
+}
+
+// Compares the counter with the list at every node above the last ply;
+// returns the first position where they differ, or "".
+std::string CompareCounts(int depth, int ply) {
+    int listed = ListedLegalMoves(ply);
+    if (CountLegalMoves() != listed) {
+        char fen[128];
+        std::snprintf(fen, sizeof fen, "at ply %d after move %d: counted %d, listed %d", ply,
+                      Game[GameCnt].move, CountLegalMoves(), listed);
+        return fen;
+    }
+    if (depth <= 1) return "";
+    int s = board.sideToMove;
+    for (TreeLeaf* p = TreePtr[ply]; p < TreePtr[ply + 1]; p++) {
+        MakeMove(s, &p->move);
+        std::string fault = CompareCounts(depth - 1, ply + 1);
+        UnmakeMove(s ^ 1, &p->move);
+        if (!fault.empty()) return fault;
+    }
+    return "";
+}
+
+}  // namespace
+
+// Counting without a list gives the legal list's length, and leaves the
+// position as it was.
+TEST_F(MovegenTest, CountLegalMovesMatchesTheLegalList) {
+    struct Case {
+        const char* fen;
+        int count;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 20},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 48},
+        // Double check: only the king, though the knight could take the bishop.
+        {"4k3/8/8/8/1b6/8/2N1r3/4K3 w - - 0 1", 3},
+        // Single checks: by a knight, by a pawn, by a slider that can be blocked.
+        {"4k3/8/8/8/8/3n4/3P4/R3K2R w KQ - 0 1", 3},
+        {"4k3/8/8/8/8/8/3p4/2B1K1N1 w - - 0 1", 6},
+        {"4k3/8/8/b7/8/8/5PN1/R3K2R w KQ - 0 1", 4},
+        // Pins on a file, a rank and all four diagonal directions: the rook and
+        // queen move along their lines, the pawn takes its pinner, the rest stay.
+        {"k3r3/1q6/4R1b1/3Q1P2/r1B1K3/3N1P2/8/1b5q w - - 0 1", 10},
+        // En passant: emptying the rank exposes the king; taking a checking pawn.
+        {"8/8/8/KPp3r1/8/8/8/7k w - c6 0 1", 4},
+        {"8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", 9},
+        {"8/8/8/8/k2Pp2Q/8/8/4K3 b - d3 0 1", 6},
+        // En passant by a diagonally pinned pawn: along the pin, and off it.
+        {"1b5k/8/8/3pP3/8/8/7K/8 w - d6 0 1", 6},
+        {"7k/6b1/8/3pP3/8/2K5/8/8 w - d6 0 1", 7},
+        // Promotions, capturing or not, both sides.
+        {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", 24},
+        {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N w - - 0 1", 24},
+        // Castling: both allowed (b1 attacked does not matter), through an
+        // attacked square, onto one, and out of check.
+        {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", 26},
+        {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", 23},
+        {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", 25},
+        {"4k3/8/8/8/4r3/8/8/R3K2R w KQ - 0 1", 4},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", 26},
+    };
+    for (const Case& c : cases) {
+        SetPosition(c.fen);
+        Snapshot before = Take();
+        int counted = CountLegalMoves();
+        EXPECT_EQ(Diff(before, Take()), "") << c.fen;
+        EXPECT_EQ(counted, ListedLegalMoves(1)) << c.fen;
+        EXPECT_EQ(counted, c.count) << c.fen;
+    }
+}
+
+// Every position a short perft reaches from the suite's.
+TEST_F(MovegenTest, CountLegalMovesMatchesTheListOverSuiteTrees) {
+    for (const SuiteEntry& e : LoadSuite()) {
+        int depth = 0;
+        while (depth < static_cast<int>(e.counts.size()) && e.counts[depth] <= 200000) depth++;
+        SetPosition(e.fen.c_str());
+        EXPECT_EQ(CompareCounts(depth, 1), "") << e.fen;
     }
 }
