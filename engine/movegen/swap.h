@@ -11,6 +11,13 @@ extern int hunged[2];
 // with their cheapest attacker and free to stop. Does not change the board.
 int SwapOff(int move);
 
+// The gain of m's own capture or promotion, before any recapture: SwapOff
+// never exceeds it, so pickers can order by it until the exact value counts.
+inline int SwapOffBound(int move) {
+    if (int q = PROMOTEPIECE(move)) return Value[q] - 100;
+    return (move & MOVE_EN_PASSANT) ? Value[PIECE_PAWN] : Value[cboard[TOSQ(move)]];
+}
+
 // After the man on q (of side s or the other) has captured on t, adds the
 // slider standing right behind q on the line from t, if it attacks along
 // that line, to *a (if it is s's) or *b (otherwise).

@@ -55,7 +55,7 @@ bool HasLegalMove(int ply) {
     return false;
 }
 
-// SwapOff of a scored capture: SortCaptures kept it as the score when the
+// SwapOff of a picked capture: its score holds it as the score when the
 // victim is worth no more than the attacker. A plain capture of a more
 // valuable man never has a negative exchange value, so with a threshold of
 // 0 only promotions (whose piece may be lost) need the exchange worked out.
@@ -134,7 +134,7 @@ int Quiesce(int ply, int alpha, int beta) {
     } else {
         GenCaptures(ply);
         if (TreePtr[ply + 1] == TreePtr[ply]) return best;
-        SortCaptures(ply);
+        SortCapturesBounded(ply);
     }
 
     int a = Max(alpha, best);
@@ -142,8 +142,14 @@ int Quiesce(int ply, int alpha, int beta) {
     int bestmove = 0;
     bool anyLegal = false;
     for (TreeLeaf* leaf = TreePtr[ply]; leaf < TreePtr[ply + 1]; leaf++) {
-        pick(leaf, ply);
-        if (leaf->score == SCORE_LAST) continue;
+        if (check)
+            pick(leaf, ply);
+        else
+            PickCapture(leaf, ply);
+        if (leaf->score == SCORE_LAST) {
+            if (check) continue;
+            break;  // no capture scores lower: only untried ones remain
+        }
         if (!check && (t > 0 || PROMOTEPIECE(leaf->move)) && ExchangeValue(leaf) < t) continue;
         int m = leaf->move;
         bool risky = check || CanExposeKing(m, board.kingSquare[s]);

@@ -28,6 +28,8 @@ TEST_F(MovegenTest, SwapOff) {
     for (const Case& c : cases) {
         SetPosition(c.fen);
         EXPECT_EQ(SwapOff(Mv(c.move) | c.flags), c.gain) << c.fen << " " << c.move;
+        // The pickers order by the bound until the exact gain is needed.
+        EXPECT_LE(c.gain, SwapOffBound(Mv(c.move) | c.flags)) << c.fen << " " << c.move;
     }
 }
 
