@@ -337,6 +337,21 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
     while (next(&leaf, ply)) {
         int m = leaf->move;
         bool risky = check || CanExposeKing(m, board.kingSquare[s]);
+        // The frontier test decided before the move is made, when the board
+        // after it is not needed: the same prunings and the same count.
+        // Not in check, only a king move or a pinned man can be illegal.
+        if (futility && (!risky || (!check && FROMSQ(m) != board.kingSquare[s] &&
+                                    !PinnedOnKing(FROMSQ(m), s)))) {
+            int after = Balance(s) + Value[cboard[TOSQ(m)]];
+            if ((searched ? after + margin <= a : after + margin < alpha) && SurelyQuietFor(s, m)) {
+                pruned = true;
+                if (searched)
+                    FutlCutCnt++;
+                else
+                    NodeCnt++;
+                continue;
+            }
+        }
         MakeMove(s, &m);
         NodeCnt++;
         if (risky && SqAtakd(board.kingSquare[s], x)) {
