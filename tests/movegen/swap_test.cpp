@@ -33,6 +33,11 @@ TEST_F(MovegenTest, SwapOff) {
         EXPECT_EQ(SwapOff(Mv(c.move) | c.flags), c.gain) << c.fen << " " << c.move;
         // The pickers order by the bound until the exact gain is needed.
         EXPECT_LE(c.gain, SwapOffBound(Mv(c.move) | c.flags)) << c.fen << " " << c.move;
+        // ... and a plain capture of a dearer man never loses more than the attacker.
+        int victim = Value[cboard[Sq(c.move + 2)]], attacker = Value[cboard[Sq(c.move)]];
+        if (victim > attacker && !c.move[4]) {
+            EXPECT_GE(c.gain, victim - attacker) << c.fen;
+        }
     }
 }
 
