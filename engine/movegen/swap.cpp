@@ -60,14 +60,9 @@ int SwapOff(int move) {
     if (xray[cboard[f]]) Xray(t, f, &S, &X, s);
 
     int list[SWAPLIST];
-    int v;
-    if (int q = PROMOTEPIECE(move)) {
-        list[0] = Value[q] - 100;
-        v = -Value[q];
-    } else {
-        list[0] = (move & MOVE_EN_PASSANT) ? Value[PIECE_PAWN] : Value[cboard[t]];
-        v = -Value[cboard[f]];
-    }
+    list[0] = SwapOffBound(move);
+    int q = PROMOTEPIECE(move);
+    int v = -Value[q ? q : cboard[f]];
     int n = 1;
 
     while (n < SWAPLIST) {

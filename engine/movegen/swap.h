@@ -1,7 +1,9 @@
-// Static exchange evaluation and hung pieces.
+// Static judgements of moves and men: exchange evaluation, hung pieces, and
+// whether a move surely gives neither check nor a mate threat.
 #pragma once
 
 #include "engine/board/board.h"
+#include "engine/board/tables.h"
 
 // hunged[s]: the last count EvalHung computed for side s.
 extern int hunged[2];
@@ -11,10 +13,41 @@ extern int hunged[2];
 // with their cheapest attacker and free to stop. Does not change the board.
 int SwapOff(int move);
 
+// The gain of m's own capture or promotion, before any recapture: SwapOff
+// never exceeds it, so pickers can order by it until the exact value counts.
+inline int SwapOffBound(int move) {
+    if (int q = PROMOTEPIECE(move)) return Value[q] - 100;
+    return (move & MOVE_EN_PASSANT) ? Value[PIECE_PAWN] : Value[cboard[TOSQ(move)]];
+}
+
 // After the man on q (of side s or the other) has captured on t, adds the
 // slider standing right behind q on the line from t, if it attacks along
 // that line, to *a (if it is s's) or *b (otherwise).
 void AddXrayPiece(int t, int q, int s, BitBoard* a, BitBoard* b);
+
+// True when move m of s surely gives no check and leaves no queen contact-
+// mate threat (MateScan) to the other king, judged before m is made; false
+// when unsure: castling, en passant, promotions, a man whose empty-board
+// moves reach the king, a slider of s beyond the origin on a line to the
+// king, a queen whose lines meet the king's ring. The search prunes such
+// moves without making them (inline: it asks for each one).
+inline bool SurelyQuietFor(int s, int m) {
+    if (m & (MOVE_CASTLE | MOVE_EN_PASSANT | MOVE_PROMOTE_MASK)) return false;
+    int from = FROMSQ(m), to = TOSQ(m), kind = cboard[from];
+    int k = board.kingSquare[s ^ 1];
+    const BitBoard* p = board.byPiece[s];
+    if (MoveArray[kind == PIECE_PAWN ? ptype[s] : kind][to] & BitPosArray[k]) return false;
+    int d = directions[k][from];
+    if (d >= 0) {
+        BitBoard sliders = p[PIECE_QUEEN] | p[d <= 3 ? PIECE_BISHOP : PIECE_ROOK];
+        if (Ray[from][d] & sliders) return false;
+    }
+    BitBoard queens = p[PIECE_QUEEN];
+    if (kind == PIECE_QUEEN) queens = (queens & NotBitPosArray[from]) | BitPosArray[to];
+    for (; queens; queens &= NotBitPosArray[FirstSquare(queens)])
+        if (MoveArray[PIECE_QUEEN][FirstSquare(queens)] & MoveArray[PIECE_KING][k]) return false;
+    return true;
+}
 
 // Number of hung men of side s (also stored in hunged[s]): pieces attacked
 // by a cheaper enemy kind or attacked and undefended, plus 1 if s is in

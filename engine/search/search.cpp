@@ -55,14 +55,19 @@ bool HasLegalMove(int ply) {
     return false;
 }
 
-// SwapOff of a scored capture: SortCaptures kept it as the score when the
-// victim is worth no more than the attacker. A plain capture of a more
-// valuable man never has a negative exchange value, so with a threshold of
-// 0 only promotions (whose piece may be lost) need the exchange worked out.
-inline int ExchangeValue(const TreeLeaf* leaf) {
+// Whether a picked capture's exchange value falls below t. Its score holds
+// the value when the victim is worth no more than the attacker; otherwise,
+// for a plain capture, the value lies between victim - attacker (the other
+// side may take back) and the victim, so only in between is it worked out.
+inline bool ExchangeBelow(const TreeLeaf* leaf, int t) {
     int m = leaf->move;
-    if (Value[cboard[TOSQ(m)]] <= Value[cboard[FROMSQ(m)]]) return leaf->score;
-    return SwapOff(m);
+    int v = Value[cboard[TOSQ(m)]], a = Value[cboard[FROMSQ(m)]];
+    if (v <= a) return leaf->score < t;
+    if (!PROMOTEPIECE(m)) {
+        if (v - a >= t) return false;
+        if (v < t) return true;
+    }
+    return SwapOff(m) < t;
 }
 
 // Type of the children of a node of type t after its first searched move.
@@ -134,7 +139,7 @@ int Quiesce(int ply, int alpha, int beta) {
     } else {
         GenCaptures(ply);
         if (TreePtr[ply + 1] == TreePtr[ply]) return best;
-        SortCaptures(ply);
+        SortCapturesBounded(ply);
     }
 
     int a = Max(alpha, best);
@@ -142,9 +147,15 @@ int Quiesce(int ply, int alpha, int beta) {
     int bestmove = 0;
     bool anyLegal = false;
     for (TreeLeaf* leaf = TreePtr[ply]; leaf < TreePtr[ply + 1]; leaf++) {
-        pick(leaf, ply);
-        if (leaf->score == SCORE_LAST) continue;
-        if (!check && (t > 0 || PROMOTEPIECE(leaf->move)) && ExchangeValue(leaf) < t) continue;
+        if (check)
+            pick(leaf, ply);
+        else
+            PickCapture(leaf, ply);
+        if (leaf->score == SCORE_LAST) {
+            if (check) continue;
+            break;  // no capture scores lower: only untried ones remain
+        }
+        if (!check && (t > 0 || PROMOTEPIECE(leaf->move)) && ExchangeBelow(leaf, t)) continue;
         int m = leaf->move;
         bool risky = check || CanExposeKing(m, board.kingSquare[s]);
         MakeMove(s, &m);
@@ -331,6 +342,21 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
     while (next(&leaf, ply)) {
         int m = leaf->move;
         bool risky = check || CanExposeKing(m, board.kingSquare[s]);
+        // The frontier test decided before the move is made, when the board
+        // after it is not needed: the same prunings and the same count.
+        // Not in check, only a king move or a pinned man can be illegal.
+        if (futility && (!risky || (!check && FROMSQ(m) != board.kingSquare[s] &&
+                                    !PinnedOnKing(FROMSQ(m), s)))) {
+            int after = Balance(s) + Value[cboard[TOSQ(m)]];
+            if ((searched ? after + margin <= a : after + margin < alpha) && SurelyQuietFor(s, m)) {
+                pruned = true;
+                if (searched)
+                    FutlCutCnt++;
+                else
+                    NodeCnt++;
+                continue;
+            }
+        }
         MakeMove(s, &m);
         NodeCnt++;
         if (risky && SqAtakd(board.kingSquare[s], x)) {

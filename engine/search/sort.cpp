@@ -25,19 +25,62 @@ inline int PassedPawnTerm(int s, int move) {
     return (PassedPawnMask[s][to] & board.byPiece[s ^ 1][PIECE_PAWN]) ? 0 : 50;
 }
 
-// Moves the best leaf of [from, end) to from (the selection step of pick).
-inline void SelectBest(TreeLeaf* from, TreeLeaf* end) {
+// The highest-scored leaf of [from, end), the earliest among equals.
+inline TreeLeaf* Highest(TreeLeaf* from, TreeLeaf* end) {
     // The highest score first, then the earliest leaf holding it: the first
     // scan carries one value, not two.
     int bestScore = from->score;
     for (const TreeLeaf* t = from + 1; t < end; t++) bestScore = std::max(bestScore, t->score);
     TreeLeaf* best = from;
     while (best->score != bestScore) best++;
+    return best;
+}
+
+inline void SwapInto(TreeLeaf* from, TreeLeaf* best) {
     if (best != from) {
         TreeLeaf tmp = *from;
         *from = *best;
         *best = tmp;
     }
+}
+
+// Moves the best leaf of [from, end) to from (the selection step of pick).
+inline void SelectBest(TreeLeaf* from, TreeLeaf* end) { SwapInto(from, Highest(from, end)); }
+
+// A leaf whose move carries this bit holds an upper bound of its score; the
+// exchange behind the exact one is worked out only if the bound comes first.
+constexpr int MOVE_SCORE_BOUND = 1 << 30;
+
+// SelectBest over a list where some leaves hold bounds. The earliest leaf
+// with the highest bound is the choice once its exact score (exact(move))
+// reaches the bound: every earlier leaf is below it, no later one above it.
+// So each chosen leaf, and the order, are those of the fully scored list.
+template <class Exact>
+inline void SelectBestBounded(TreeLeaf* from, TreeLeaf* end, Exact exact) {
+    for (;;) {
+        TreeLeaf* best = Highest(from, end);
+        if (best->move & MOVE_SCORE_BOUND) {
+            int bound = best->score;
+            best->move &= ~MOVE_SCORE_BOUND;
+            best->score = exact(best->move);
+            if (best->score != bound) continue;
+        }
+        SwapInto(from, best);
+        return;
+    }
+}
+
+// The quiescence score of a capture whose victim is worth no more than the
+// attacker: its exchange value, a losing one SCORE_LAST.
+inline int ExchangeScore(int move) {
+    int x = SwapOff(move);
+    return x < 0 ? SCORE_LAST : x;
+}
+
+// The staged picker's capture score, and the bound it never exceeds.
+inline int PickerCaptureScore(int move) { return Value[cboard[TOSQ(move)]] + 12 * SwapOff(move); }
+inline int PickerCaptureBound(int move) {
+    return Value[cboard[TOSQ(move)]] + 12 * SwapOffBound(move);
 }
 
 // Appends move to ply's list and returns its leaf.
@@ -56,13 +99,26 @@ void SortCaptures(int ply) {
     for (TreeLeaf* t = TreePtr[ply]; t < TreePtr[ply + 1]; t++) {
         int v = Value[cboard[TOSQ(t->move)]];
         int a = Value[cboard[FROMSQ(t->move)]];
+        t->score = v > a ? v - a : ExchangeScore(t->move);
+    }
+}
+
+void SortCapturesBounded(int ply) {
+    for (TreeLeaf* t = TreePtr[ply]; t < TreePtr[ply + 1]; t++) {
+        int v = Value[cboard[TOSQ(t->move)]];
+        int a = Value[cboard[FROMSQ(t->move)]];
         if (v > a) {
             t->score = v - a;
         } else {
-            int x = SwapOff(t->move);
-            t->score = x < 0 ? SCORE_LAST : x;
+            // Never negative, so SCORE_LAST's stand-in does not apply to it.
+            t->score = SwapOffBound(t->move);
+            t->move |= MOVE_SCORE_BOUND;
         }
     }
+}
+
+void PickCapture(TreeLeaf* leaf, int ply) {
+    SelectBestBounded(leaf, TreePtr[ply + 1], ExchangeScore);
 }
 
 void SortMoves(int ply) {
@@ -119,14 +175,16 @@ int PhasePick(TreeLeaf** leaf, int ply) {
             TreeLeaf* start = TreePtr[ply + 1];
             PickCursor[ply] = start;
             GenCaptures(ply);
-            for (TreeLeaf* t = start; t < TreePtr[ply + 1]; t++)
-                t->score = Value[cboard[TOSQ(t->move)]] + 12 * SwapOff(t->move);
+            for (TreeLeaf* t = start; t < TreePtr[ply + 1]; t++) {
+                t->score = PickerCaptureBound(t->move);
+                t->move |= MOVE_SCORE_BOUND;
+            }
         }
             [[fallthrough]];
         case PICK_CAPTURES:
             while (PickCursor[ply] < TreePtr[ply + 1]) {
                 TreeLeaf* t = PickCursor[ply]++;
-                SelectBest(t, TreePtr[ply + 1]);
+                SelectBestBounded(t, TreePtr[ply + 1], PickerCaptureScore);
                 if (ReducedMove(t->move) != Hashmv[ply]) {
                     *leaf = t;
                     return 1;

@@ -42,6 +42,13 @@ int Centre(int move);
 // Example: pawn takes queen scores 1000.
 void SortCaptures(int ply);
 
+// SortCaptures for PickCapture: a capture whose score needs the exchange
+// holds only a bound of it (its flag set in the move) until it could come
+// first. PickCapture then chooses as pick would after SortCaptures, and
+// gives the chosen leaf its exact score and plain move.
+void SortCapturesBounded(int ply);
+void PickCapture(TreeLeaf* leaf, int ply);
+
 // Scores ply's full list (check evasions): hash move, killers of ply (and
 // of ply - 2 beyond ply 2), captures by value, history, centre, passers.
 void SortMoves(int ply);

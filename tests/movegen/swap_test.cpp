@@ -1,5 +1,8 @@
 #include "engine/movegen/swap.h"
 #include "engine/movegen/attacks.h"
+#include "engine/movegen/makemove.h"
+#include "engine/movegen/movegen.h"
+#include "engine/records/notation.h"
 #include "tests/movegen/movegen_fixture.h"
 
 TEST_F(MovegenTest, SwapOff) {
@@ -28,6 +31,13 @@ TEST_F(MovegenTest, SwapOff) {
     for (const Case& c : cases) {
         SetPosition(c.fen);
         EXPECT_EQ(SwapOff(Mv(c.move) | c.flags), c.gain) << c.fen << " " << c.move;
+        // The pickers order by the bound until the exact gain is needed.
+        EXPECT_LE(c.gain, SwapOffBound(Mv(c.move) | c.flags)) << c.fen << " " << c.move;
+        // ... and a plain capture of a dearer man never loses more than the attacker.
+        int victim = Value[cboard[Sq(c.move + 2)]], attacker = Value[cboard[Sq(c.move)]];
+        if (victim > attacker && !c.move[4]) {
+            EXPECT_GE(c.gain, victim - attacker) << c.fen;
+        }
     }
 }
 
@@ -76,4 +86,58 @@ TEST_F(MovegenTest, EvalHung) {
         EXPECT_EQ(EvalHung(c.side), c.hung) << c.fen;
         EXPECT_EQ(hunged[c.side], c.hung);
     }
+}
+
+TEST_F(MovegenTest, SurelyQuietFor) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int flags;
+        bool sure;
+    } cases[] = {
+        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5a3", 0, true},    // a quiet knight move
+        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5c7", 0, false},   // a knight check
+        {"4k3/8/3P4/8/8/8/8/4K3 w - - 0 1", "d6d7", 0, false},   // a pawn check
+        {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", "d5d6", 0, true},    // a pawn step without one
+        {"4k3/8/8/8/4N3/8/8/4RK2 w - - 0 1", "e4c3", 0, false},  // a discovered check
+        {"4k3/8/8/8/8/8/8/Q3K1N1 w - - 0 1", "g1f3", 0, true},   // the queen's lines miss the ring
+        {"4k3/8/8/8/8/Q7/8/4K1N1 w - - 0 1", "g1f3", 0, false},  // ... meet it at e7
+        {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "a1a3", 0, false},    // the queen moves onto such a line
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", 0, false},   // promotions are not judged
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", MOVE_CASTLE, false},  // nor castling
+        {"4k3/8/8/1n6/8/8/8/4K3 b - - 0 1", "b5d4", 0, true},            // black moves too
+        {"4k3/8/8/1n6/8/8/8/4K3 b - - 0 1", "b5d3", 0, false},
+    };
+    for (const Case& c : cases) {
+        SetPosition(c.fen);
+        EXPECT_EQ(SurelyQuietFor(board.sideToMove, Mv(c.move) | c.flags), c.sure)
+            << c.fen << " " << c.move;
+    }
+
+    // Whatever it is sure of, the board after the move confirms.
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+        "2kr3r/ppq2ppp/2n1bn2/2b1p3/4P3/2NB1N2/PPPBQPPP/R4RK1 w - - 0 1",
+        "6k1/5p1p/4q1p1/8/2B5/5Q2/5PPP/3R2K1 w - - 0 1",
+    };
+    int sure = 0;
+    for (const char* fen : fens) {
+        SetPosition(fen);
+        int s = board.sideToMove;
+        TreePtr[2] = TreePtr[1];
+        GenMoves(1);
+        for (TreeLeaf* t = TreePtr[1]; t < TreePtr[2]; t++) {
+            int m = t->move;
+            bool judged = SurelyQuietFor(s, m);
+            MakeMove(s, &m);
+            if (judged && !SqAtakd(board.kingSquare[s], s ^ 1)) {
+                sure++;
+                EXPECT_FALSE(SqAtakd(board.kingSquare[s ^ 1], s)) << fen << " " << AlgbrMove(m);
+                EXPECT_EQ(MateScan(s ^ 1), 0) << fen << " " << AlgbrMove(m);
+            }
+            UnmakeMove(s ^ 1, &m);
+        }
+    }
+    EXPECT_GT(sure, 20);
 }

@@ -1,4 +1,5 @@
 // Move ordering: the scorers, pick and the staged pickers.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,40 @@ TEST_F(SearchTest, SortCapturesByGainOrExchange) {
         TreeLeaf* t = Find(1, c.move);
         ASSERT_NE(t, nullptr) << c.move;
         EXPECT_EQ(t->score, c.score) << c.move;
+    }
+}
+
+// The bounded scorer and picker hand out the captures in the order, and
+// with the scores, of SortCaptures and pick: ties, exchanges that lower a
+// bound, en passant and promotions, for both sides.
+TEST_F(SearchTest, PickCaptureFollowsSortCapturesAndPick) {
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+        "r1b1k3/1P4p1/2n5/3pP3/2Q1q3/5n2/6p1/R3K2R w KQ d6 0 1",
+        "4k2b/6p1/2p5/1p1q4/2PQ4/8/8/n3K3 w - - 0 1",
+        "4r1k1/5ppp/8/3Nr3/5n2/8/4RPPP/4R1K1 b - - 0 1",
+    };
+    for (const char* fen : fens) {
+        SetPosition(fen);
+        TreePtr[2] = TreePtr[1];
+        GenCaptures(1);
+        std::vector<TreeLeaf> saved(TreePtr[1], TreePtr[2]);
+        ASSERT_GE(saved.size(), 4u) << fen;
+        auto handOut = [&](void (*score)(int), void (*choose)(TreeLeaf*, int)) {
+            std::copy(saved.begin(), saved.end(), TreePtr[1]);
+            score(1);
+            std::vector<std::pair<std::string, int>> out;
+            for (TreeLeaf* t = TreePtr[1]; t < TreePtr[2]; t++) {
+                choose(t, 1);
+                out.emplace_back(AlgbrMove(t->move), t->score);
+                bool plain = std::any_of(saved.begin(), saved.end(),
+                                         [&](const TreeLeaf& l) { return l.move == t->move; });
+                EXPECT_TRUE(plain) << fen << " " << AlgbrMove(t->move);
+            }
+            return out;
+        };
+        EXPECT_EQ(handOut(SortCapturesBounded, PickCapture), handOut(SortCaptures, pick)) << fen;
     }
 }
 
