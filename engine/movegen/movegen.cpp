@@ -1,5 +1,7 @@
 #include "engine/movegen/movegen.h"
 
+#include <array>
+
 #include "engine/board/tables.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/makemove.h"
@@ -66,18 +68,27 @@ void PieceMoves(int s, BitBoard mask) {
     }
 }
 
-// Pawn moves onto the squares of dest, each from to + delta; every one
-// reaching a last rank expands to the four promotions.
-inline void PawnMoves(BitBoard dest, int delta) {
+// Promotions onto the squares of dest, each from to + delta.
+inline void PawnPromotions(BitBoard dest, int delta) {
     while (dest) {
         int to = FirstSquare(dest);
         dest &= NotBitPosArray[to];
-        int move = ((to + delta) << 6) | to;
-        if (to >= A8 || to <= H1)
-            AddPromotions(move);
-        else
-            Add(move);
+        AddPromotions(((to + delta) << 6) | to);
     }
+}
+
+// Pawn moves onto the squares of dest, each from to + delta; every one
+// reaching a last rank expands to the four promotions. The last ranks are
+// the two ends of the order: the first rank's come first, the eighth's last.
+inline void PawnMoves(BitBoard dest, int delta) {
+    constexpr BitBoard FIRST = 0xFFull << 56, LAST = 0xFF;
+    PawnPromotions(dest & FIRST, delta);
+    for (BitBoard b = dest & ~(FIRST | LAST); b;) {
+        int to = FirstSquare(b);
+        b &= NotBitPosArray[to];
+        Add(((to + delta) << 6) | to);
+    }
+    PawnPromotions(dest & LAST, delta);
 }
 
 // Pawn captures onto the squares of dest from to + delta, en passant and
@@ -128,18 +139,28 @@ void PawnAdvances(int s, bool promotions) {
     }
 }
 
-inline bool Empty(int sq) { return sq < 0 || (board.occupied & BitPosArray[sq]) == 0; }
+inline bool Empty(int sq) { return (board.occupied & BitPosArray[sq]) == 0; }
+
+// The squares between king and rook of each castling, as one set.
+constexpr std::array<BitBoard, 4> castlingGap = [] {
+    std::array<BitBoard, 4> t{};
+    for (int i = 0; i < 4; i++)
+        for (int sq : CASTLINGS[i].between)
+            if (sq >= 0) t[i] |= SquareBit(sq);
+    return t;
+}();
 
 // Short castling, then long: the rook at home, the squares between empty, and
 // neither the king's squares nor the one it passes over attacked.
 void CastlingMoves(int s) {
     int rights = board.castleRights;
+    if (!(rights & (CastlingOf(s, false).right | CastlingOf(s, true).right))) return;
     BitBoard rooks = board.byPiece[s][PIECE_ROOK];
     int x = s ^ 1;
     for (bool longSide : {false, true}) {
         const Castling& c = CastlingOf(s, longSide);
-        if ((rights & c.right) && (rooks & BitPosArray[c.rookFrom]) && Empty(c.between[0]) &&
-            Empty(c.between[1]) && Empty(c.between[2]) && !SqAtakd(c.kingFrom, x) &&
+        if ((rights & c.right) && (rooks & BitPosArray[c.rookFrom]) &&
+            !(board.occupied & castlingGap[&c - CASTLINGS]) && !SqAtakd(c.kingFrom, x) &&
             !SqAtakd(c.passage, x) && !SqAtakd(c.kingTo, x))
             Add(c.move);
     }
@@ -186,9 +207,9 @@ void GenCaptures(int ply) {
     BitBoard pawns = board.byPiece[s][PIECE_PAWN];
     BitBoard empty = ~board.occupied;
     if (s == SIDE_WHITE)
-        PawnMoves(((pawns & RankBit[6]) >> 8) & empty, -8);
+        PawnPromotions(((pawns & RankBit[6]) >> 8) & empty, -8);
     else
-        PawnMoves(((pawns & RankBit[1]) << 8) & empty, 8);
+        PawnPromotions(((pawns & RankBit[1]) << 8) & empty, 8);
     PawnCaptureMoves(s);
     End(ply);
 }
@@ -312,19 +333,21 @@ void FilterIllegalMoves(int ply) {
     const BitBoard kb = BitPosArray[k], kb90 = BitPosArray[r90[k]], kb45 = BitPosArray[r45[k]],
                    kb315 = BitPosArray[r315[k]];
 
+    // Moves whose verdict needs more than the two sets: en passant and the
+    // king's; with neither check nor shield every other move stands.
     TreeLeaf* p = TreePtr[ply];
-    while (p < TreePtr[ply + 1]) {
+    TreeLeaf* end = TreePtr[ply + 1];
+    const bool unhindered = target == ~BitBoard(0) && shields == 0;
+    while (p < end) {
         int m = p->move;
         int from = FROMSQ(m), to = TOSQ(m);
-        int legal;
+        bool legal = true;
         if (m & MOVE_EN_PASSANT) {
             MakeMove(s, &p->move);
             legal = !SqAtakd(k, x);
             UnmakeMove(x, &p->move);
         } else if (from == k) {
-            if (m & MOVE_CASTLE) {
-                legal = 1;
-            } else {
+            if (!(m & MOVE_CASTLE)) {
                 board.occupied ^= kb;
                 board.occupied90 ^= kb90;
                 board.occupied45 ^= kb45;
@@ -335,21 +358,21 @@ void FilterIllegalMoves(int ply) {
                 board.occupied45 ^= kb45;
                 board.occupied315 ^= kb315;
             }
-        } else {
+        } else if (!unhindered) {
             BitBoard tb = BitPosArray[to];
             legal = (target & tb) != 0;
             if (legal && (shields & BitPosArray[from]))
                 legal = (Ray[k][directions[k][from]] & tb) != 0;
         }
         if (legal) {
-            p->move |= cboard[to] << 15;
+            p->move = m | cboard[to] << 15;
             p++;
         } else {
-            TreePtr[ply + 1]--;
-            *p = *TreePtr[ply + 1];
-            CountGenerated(-1);
+            *p = *--end;
         }
     }
+    CountGenerated(static_cast<int>(end - TreePtr[ply + 1]));
+    TreePtr[ply + 1] = end;
 }
 
 int GenRootMoves() {
