@@ -291,6 +291,63 @@ void GenCheckEscapes(int ply) {
     End(ply);
 }
 
+namespace {
+
+// What the legality filter knows of the position before it looks at a move.
+struct LegalityFrame {
+    int s, x, k;
+    BitBoard target;   // squares a man other than the king must reach
+    BitBoard shields;  // the mover's men that alone shield its king
+};
+
+// The king lifted off the occupancy boards, or put back.
+inline void FlipKing(int k) {
+    board.occupied ^= BitPosArray[k];
+    board.occupied90 ^= BitPosArray[r90[k]];
+    board.occupied45 ^= BitPosArray[r45[k]];
+    board.occupied315 ^= BitPosArray[r315[k]];
+}
+
+// One pass over [p, end): keeps the legal moves with their captured piece's
+// code, fills a removed move's place with the last one, returns the new
+// end. With Unhindered (no check, no shield) every move other than en
+// passant and the king's stands.
+template <bool Unhindered>
+TreeLeaf* KeepLegal(const LegalityFrame& f, TreeLeaf* p, TreeLeaf* end) {
+    const int kingFrom = f.k << 6;
+    while (p < end) {
+        int m = p->move;
+        int to = TOSQ(m);
+        bool legal = true;
+        if ((m & (MOVE_EN_PASSANT | MOVE_FROM_MASK)) == kingFrom) {
+            if (!(m & MOVE_CASTLE)) {
+                FlipKing(f.k);
+                legal = !SqAtakd(to, f.x);
+                FlipKing(f.k);
+            }
+        } else if (m & MOVE_EN_PASSANT) {
+            MakeMove(f.s, &p->move);
+            legal = !SqAtakd(f.k, f.x);
+            UnmakeMove(f.x, &p->move);
+        } else if (!Unhindered) {
+            BitBoard tb = BitPosArray[to];
+            int from = FROMSQ(m);
+            legal = (f.target & tb) != 0;
+            if (legal && (f.shields & BitPosArray[from]))
+                legal = (Ray[f.k][directions[f.k][from]] & tb) != 0;
+        }
+        if (legal) {
+            p->move = m | cboard[to] << 15;
+            p++;
+        } else {
+            *p = *--end;
+        }
+    }
+    return end;
+}
+
+}  // namespace
+
 // The result is the plain test's: play the move, see whether the mover's
 // king is attacked, take it back. That test is run only for en passant,
 // which can open two lines at once; the other moves are judged from the
@@ -303,19 +360,21 @@ void GenCheckEscapes(int ply) {
 //   step between it and the king.
 // Kept moves get the captured piece's code, as MakeMove would give them.
 void FilterIllegalMoves(int ply) {
-    int s = board.sideToMove;
-    int x = s ^ 1;
-    int k = board.kingSquare[s];
-    const BitBoard* o = board.byPiece[x];
+    LegalityFrame f;
+    f.s = board.sideToMove;
+    f.x = f.s ^ 1;
+    f.k = board.kingSquare[f.s];
+    const int k = f.k;
+    const BitBoard* o = board.byPiece[f.x];
 
-    BitBoard checkers = AttackTo(k, x);
-    BitBoard target = ~BitBoard(0);  // squares a man other than the king must reach
+    BitBoard checkers = AttackTo(k, f.x);
+    f.target = ~BitBoard(0);
     if (checkers) {
         if (checkers & (checkers - 1)) {
-            target = 0;
+            f.target = 0;
         } else {
             int c = FirstSquare(checkers);
-            target = FromToRay[k][c] | BitPosArray[c];
+            f.target = FromToRay[k][c] | BitPosArray[c];
         }
     }
     BitBoard shields = 0;
@@ -327,52 +386,13 @@ void FilterIllegalMoves(int ply) {
         BitBoard between = board.occupied & FromToRay[k][c] & NotBitPosArray[c];
         if ((between & (between - 1)) == 0) shields |= between;
     }
-    shields &= board.bySide[s];
+    f.shields = shields & board.bySide[f.s];
 
-    // The king's bits in the occupancy boards, to lift it for its own moves.
-    const BitBoard kb = BitPosArray[k], kb90 = BitPosArray[r90[k]], kb45 = BitPosArray[r45[k]],
-                   kb315 = BitPosArray[r315[k]];
-
-    // Moves whose verdict needs more than the two sets: en passant and the
-    // king's; with neither check nor shield every other move stands.
-    TreeLeaf* p = TreePtr[ply];
     TreeLeaf* end = TreePtr[ply + 1];
-    const bool unhindered = target == ~BitBoard(0) && shields == 0;
-    while (p < end) {
-        int m = p->move;
-        int from = FROMSQ(m), to = TOSQ(m);
-        bool legal = true;
-        if (m & MOVE_EN_PASSANT) {
-            MakeMove(s, &p->move);
-            legal = !SqAtakd(k, x);
-            UnmakeMove(x, &p->move);
-        } else if (from == k) {
-            if (!(m & MOVE_CASTLE)) {
-                board.occupied ^= kb;
-                board.occupied90 ^= kb90;
-                board.occupied45 ^= kb45;
-                board.occupied315 ^= kb315;
-                legal = !SqAtakd(to, x);
-                board.occupied ^= kb;
-                board.occupied90 ^= kb90;
-                board.occupied45 ^= kb45;
-                board.occupied315 ^= kb315;
-            }
-        } else if (!unhindered) {
-            BitBoard tb = BitPosArray[to];
-            legal = (target & tb) != 0;
-            if (legal && (shields & BitPosArray[from]))
-                legal = (Ray[k][directions[k][from]] & tb) != 0;
-        }
-        if (legal) {
-            p->move = m | cboard[to] << 15;
-            p++;
-        } else {
-            *p = *--end;
-        }
-    }
-    CountGenerated(static_cast<int>(end - TreePtr[ply + 1]));
-    TreePtr[ply + 1] = end;
+    TreeLeaf* kept = checkers == 0 && f.shields == 0 ? KeepLegal<true>(f, TreePtr[ply], end)
+                                                     : KeepLegal<false>(f, TreePtr[ply], end);
+    CountGenerated(static_cast<int>(kept - end));
+    TreePtr[ply + 1] = kept;
 }
 
 int GenRootMoves() {
