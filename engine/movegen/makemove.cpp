@@ -127,6 +127,8 @@ void MakeMove(int s, int* m) {
     } else {
         Shift(s, p, from, to);
     }
+    // The rarer changes below read the boards again (as above).
+    asm volatile("" ::: "memory");
 
     cboard[from] = 0;
     cboard[to] = p;
