@@ -109,21 +109,18 @@ BitBoard LineAttack(int sq, int i, int df, int dr, BitOf bit_of) {
 
 }  // namespace
 
+// Both tables from their entries for x / 2: a start-up cost of a few steps
+// an entry rather than one a bit.
 void InitLzArray() {
     // Entry 0 is never read and stays 0.
-    for (int x = 1; x < 65536; x++) {
-        int n = 15;
-        for (int v = x; v > 1; v >>= 1) n--;
-        lzArray[x] = static_cast<unsigned char>(n);
-    }
+    lzArray[1] = 15;
+    for (int x = 2; x < 65536; x++) lzArray[x] = static_cast<unsigned char>(lzArray[x >> 1] - 1);
 }
 
 void InitBitCount() {
-    for (int x = 0; x < 65536; x++) {
-        int n = 0;
-        for (int v = x; v; v &= v - 1) n++;
-        BitCount[x] = static_cast<unsigned char>(n);
-    }
+    BitCount[0] = 0;
+    for (int x = 1; x < 65536; x++)
+        BitCount[x] = static_cast<unsigned char>(BitCount[x >> 1] + (x & 1));
 }
 
 void InitBitPosArray() {
