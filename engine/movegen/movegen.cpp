@@ -77,17 +77,23 @@ inline void PawnPromotions(BitBoard dest, int delta) {
     }
 }
 
+// Pawn moves onto the squares of dest, none on a last rank, each from
+// to + delta.
+inline void PawnPushes(BitBoard dest, int delta) {
+    while (dest) {
+        int to = FirstSquare(dest);
+        dest &= NotBitPosArray[to];
+        Add(((to + delta) << 6) | to);
+    }
+}
+
 // Pawn moves onto the squares of dest, each from to + delta; every one
 // reaching a last rank expands to the four promotions. The last ranks are
 // the two ends of the order: the first rank's come first, the eighth's last.
 inline void PawnMoves(BitBoard dest, int delta) {
     constexpr BitBoard FIRST = 0xFFull << 56, LAST = 0xFF;
     PawnPromotions(dest & FIRST, delta);
-    for (BitBoard b = dest & ~(FIRST | LAST); b;) {
-        int to = FirstSquare(b);
-        b &= NotBitPosArray[to];
-        Add(((to + delta) << 6) | to);
-    }
+    PawnPushes(dest & ~(FIRST | LAST), delta);
     PawnPromotions(dest & LAST, delta);
 }
 
@@ -130,12 +136,18 @@ void PawnAdvances(int s, bool promotions) {
     BitBoard empty = ~board.occupied;
     if (s == SIDE_WHITE) {
         BitBoard single = (pawns >> 8) & empty;
-        PawnMoves(promotions ? single : single & ~RankBit[7], -8);
-        PawnMoves((((pawns & RankBit[1]) >> 8) & empty) >> 8 & empty, -16);
+        if (promotions)
+            PawnMoves(single, -8);
+        else
+            PawnPushes(single & ~RankBit[7], -8);
+        PawnPushes((((pawns & RankBit[1]) >> 8) & empty) >> 8 & empty, -16);
     } else {
         BitBoard single = (pawns << 8) & empty;
-        PawnMoves(promotions ? single : single & ~RankBit[0], 8);
-        PawnMoves((((pawns & RankBit[6]) << 8) & empty) << 8 & empty, 16);
+        if (promotions)
+            PawnMoves(single, 8);
+        else
+            PawnPushes(single & ~RankBit[0], 8);
+        PawnPushes((((pawns & RankBit[6]) << 8) & empty) << 8 & empty, 16);
     }
 }
 
