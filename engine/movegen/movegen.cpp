@@ -153,12 +153,13 @@ void PawnAdvances(int s, bool promotions) {
 
 inline bool Empty(int sq) { return (board.occupied & BitPosArray[sq]) == 0; }
 
-// The squares between king and rook of each castling, as one set.
-constexpr std::array<BitBoard, 4> castlingGap = [] {
-    std::array<BitBoard, 4> t{};
-    for (int i = 0; i < 4; i++)
-        for (int sq : CASTLINGS[i].between)
-            if (sq >= 0) t[i] |= SquareBit(sq);
+// The squares between king and rook of each castling, as one set, by the
+// castling's right (a single bit).
+constexpr std::array<BitBoard, CASTLE_ALL + 1> castlingGap = [] {
+    std::array<BitBoard, CASTLE_ALL + 1> t{};
+    for (const Castling& c : CASTLINGS)
+        for (int sq : c.between)
+            if (sq >= 0) t[c.right] |= SquareBit(sq);
     return t;
 }();
 
@@ -172,7 +173,7 @@ void CastlingMoves(int s) {
     for (bool longSide : {false, true}) {
         const Castling& c = CastlingOf(s, longSide);
         if ((rights & c.right) && (rooks & BitPosArray[c.rookFrom]) &&
-            !(board.occupied & castlingGap[&c - CASTLINGS]) && !SqAtakd(c.kingFrom, x) &&
+            !(board.occupied & castlingGap[c.right]) && !SqAtakd(c.kingFrom, x) &&
             !SqAtakd(c.passage, x) && !SqAtakd(c.kingTo, x))
             Add(c.move);
     }
