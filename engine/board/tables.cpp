@@ -89,41 +89,55 @@ BitBoard Block(int from, int to) {
     return b;
 }
 
-// Attacks along one line from sq for occupancy index i: walk (df, dr) and the
-// opposite way, stopping on (and including) the first square whose bit is set.
+// Attacks along one line from sq for every occupancy index i (row[i]): walk
+// (df, dr) and the opposite way, stopping on (and including) the first
+// square whose bit is set in i. Each way's squares, as the growing set
+// walked so far, and their bits in i are listed once for all 256 indexes.
 template <typename BitOf>
-BitBoard LineAttack(int sq, int i, int df, int dr, BitOf bit_of) {
-    BitBoard b = 0;
-    for (int way = 1; way >= -1; way -= 2) {
+void LineAttacks(BitBoard* row, int sq, int df, int dr, BitOf bit_of) {
+    struct Way {
+        int n = 0;
+        BitBoard walked[7];
+        int bit[7];
+    } ways[2];
+    for (int w = 0; w < 2; w++) {
+        int way = w == 0 ? 1 : -1;
         int f = (sq & 7) + way * df, r = (sq >> 3) + way * dr;
-        while (f >= 0 && f < 8 && r >= 0 && r < 8) {
+        BitBoard walked = 0;
+        for (Way& d = ways[w]; f >= 0 && f < 8 && r >= 0 && r < 8; d.n++) {
             int t = r * 8 + f;
-            b |= Bit(t);
-            if (i & (1 << bit_of(t))) break;
+            walked |= Bit(t);
+            d.walked[d.n] = walked;
+            d.bit[d.n] = 1 << bit_of(t);
             f += way * df;
             r += way * dr;
         }
     }
-    return b;
+    for (int i = 0; i < 256; i++) {
+        BitBoard b = 0;
+        for (const Way& d : ways) {
+            int k = 0;
+            while (k < d.n - 1 && !(i & d.bit[k])) k++;
+            if (d.n) b |= d.walked[k];
+        }
+        row[i] = b;
+    }
 }
 
 }  // namespace
 
+// Both tables from their entries for x / 2: a start-up cost of a few steps
+// an entry rather than one a bit.
 void InitLzArray() {
     // Entry 0 is never read and stays 0.
-    for (int x = 1; x < 65536; x++) {
-        int n = 15;
-        for (int v = x; v > 1; v >>= 1) n--;
-        lzArray[x] = static_cast<unsigned char>(n);
-    }
+    lzArray[1] = 15;
+    for (int x = 2; x < 65536; x++) lzArray[x] = static_cast<unsigned char>(lzArray[x >> 1] - 1);
 }
 
 void InitBitCount() {
-    for (int x = 0; x < 65536; x++) {
-        int n = 0;
-        for (int v = x; v; v &= v - 1) n++;
-        BitCount[x] = static_cast<unsigned char>(n);
-    }
+    BitCount[0] = 0;
+    for (int x = 1; x < 65536; x++)
+        BitCount[x] = static_cast<unsigned char>(BitCount[x >> 1] + (x & 1));
 }
 
 void InitBitPosArray() {
@@ -246,12 +260,10 @@ void InitRotAtak() {
             int f = t & 7, s = (t & 7) + (t >> 3);
             return len315 - 1 - (f - (s > 7 ? s - 7 : 0));
         };
-        for (int i = 0; i < 256; i++) {
-            Rook00Atak[sq][i] = LineAttack(sq, i, 1, 0, rank_bit);
-            Rook90Atak[sq][i] = LineAttack(sq, i, 0, 1, file_bit);
-            Bishop45Atak[sq][i] = LineAttack(sq, i, 1, 1, diag45_bit);
-            Bishop315Atak[sq][i] = LineAttack(sq, i, 1, -1, diag315_bit);
-        }
+        LineAttacks(Rook00Atak[sq], sq, 1, 0, rank_bit);
+        LineAttacks(Rook90Atak[sq], sq, 0, 1, file_bit);
+        LineAttacks(Bishop45Atak[sq], sq, 1, 1, diag45_bit);
+        LineAttacks(Bishop315Atak[sq], sq, 1, -1, diag315_bit);
     }
 }
 

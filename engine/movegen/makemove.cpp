@@ -54,9 +54,22 @@ inline void Shift(int s, int p, int a, int b) {
     board.byPiece[s][p] ^= ab;
     board.bySide[s] ^= ab;
     board.occupied ^= ab;
-    FlipRotated(a);
-    FlipRotated(b);
+    board.occupied90 ^= rot[a].r90 | rot[b].r90;
+    board.occupied45 ^= rot[a].r45 | rot[b].r45;
+    board.occupied315 ^= rot[a].r315 | rot[b].r315;
 }
+
+// The castling rights a move from or to sq can take away: the king's and
+// the rooks' home squares. Any other move keeps them all, unless a king
+// moves (a record may give rights to a king off its home square).
+constexpr std::array<std::uint8_t, 64> rightsAt = [] {
+    std::array<std::uint8_t, 64> t{};
+    for (const Castling& c : CASTLINGS) {
+        t[c.kingFrom] |= static_cast<std::uint8_t>(c.right);
+        t[c.rookFrom] |= static_cast<std::uint8_t>(c.right);
+    }
+    return t;
+}();
 
 // The rook's squares of a castling move, from the king's destination.
 inline void CastleRook(int kingTo, int* from, int* to) {
@@ -79,8 +92,9 @@ void MakeMove(int s, int* m) {
 
     GameEntry& g = Game[++GameCnt];
     CopyRecord(&MoveBefore[GameCnt], &board);
-    g.epSquare = static_cast<std::int16_t>(oldEp);
-    g.castleRights = board.castleRights;
+    // The compiler would keep the copied words in registers for the changes
+    // below and spill them; reading the board again costs less.
+    asm volatile("" ::: "memory");
     g.fiftyBase = static_cast<std::int16_t>(Game50);
     g.savedMoveCount = static_cast<std::int16_t>(Mvboard[to]);
     g.hashKey = HashKey;
@@ -89,14 +103,17 @@ void MakeMove(int s, int* m) {
 
     HashType key = HashKey;
 
-    // A capture first takes the man off `to`, so that the mover's shift
-    // below finds the square empty; `to` stays occupied overall.
+    // A capture keeps `to` occupied: only `from` changes in the occupancy
+    // boards then.
+    BitBoard tb = BitPosArray[to];
     if (c != 0) {
-        BitBoard tb = BitPosArray[to];
+        BitBoard ft = BitPosArray[from] | tb;
+        board.byPiece[s][p] ^= ft;
+        board.bySide[s] ^= ft;
         board.byPiece[x][c] ^= tb;
         board.bySide[x] ^= tb;
-        board.occupied ^= tb;
-        FlipRotated(to);
+        board.occupied ^= BitPosArray[from];
+        FlipRotated(from);
         ExchCnt[s]++;
         key ^= hashcode[x][c][to];
         move |= c << 15;
@@ -107,8 +124,11 @@ void MakeMove(int s, int* m) {
             board.material[x] -= Value[c];
             board.pieceMaterial[x] -= Value[c];
         }
+    } else {
+        Shift(s, p, from, to);
     }
-    Shift(s, p, from, to);
+    // The rarer changes below read the boards again (as above).
+    asm volatile("" ::: "memory");
 
     cboard[from] = 0;
     cboard[to] = p;
@@ -123,7 +143,6 @@ void MakeMove(int s, int* m) {
     } else if (p == PIECE_PAWN) {
         PawnHashKey ^= hashcode[s][PIECE_PAWN][from] ^ hashcode[s][PIECE_PAWN][to];
         if (int q = PROMOTEPIECE(move)) {
-            BitBoard tb = BitPosArray[to];
             board.byPiece[s][q] |= tb;
             board.byPiece[s][PIECE_PAWN] &= ~tb;
             PawnHashKey ^= hashcode[s][PIECE_PAWN][to];
@@ -162,7 +181,8 @@ void MakeMove(int s, int* m) {
 
     // Castling rights: the king's move loses both of its side's, a rook
     // leaving its corner or taken on it the matching one.
-    if (unsigned rights = board.castleRights) {
+    if (unsigned rights = board.castleRights;
+        rights && (p == PIECE_KING || (rights & (rightsAt[from] | rightsAt[to])))) {
         const Castling& myShort = CastlingOf(s, false);
         const Castling& myLong = CastlingOf(s, true);
         const Castling& theirShort = CastlingOf(x, false);
@@ -220,7 +240,8 @@ void UnmakeMove(int s, int* m) {
 
     if (move & MOVE_EN_PASSANT) {
         ExchCnt[v]--;
-        cboard[v == SIDE_WHITE ? g.epSquare - 8 : g.epSquare + 8] = PIECE_PAWN;
+        int ep = board.epSquare;  // the record is back
+        cboard[v == SIDE_WHITE ? ep - 8 : ep + 8] = PIECE_PAWN;
     }
 
     if (move & MOVE_CASTLE) {
@@ -238,11 +259,12 @@ void UnmakeMove(int s, int* m) {
     GameCnt--;
 }
 
+// A null move changes only the side, the key and the en-passant square; the
+// last is kept where a move keeps the whole record.
 void MakeNullMove(int s) {
     GameEntry& g = Game[++GameCnt];
-    g.epSquare = board.epSquare;
+    MoveBefore[GameCnt].epSquare = board.epSquare;
     g.hashKey = HashKey;
-    g.castleRights = board.castleRights;
     g.move = MOVE_NULL;
     if (board.epSquare >= 0) HashKey ^= ephash[board.epSquare];
     board.sideToMove = static_cast<std::int16_t>(s ^ 1);
@@ -254,7 +276,6 @@ void UnmakeNullMove(int s) {
     const GameEntry& g = Game[GameCnt];
     board.sideToMove = static_cast<std::int16_t>(s ^ 1);
     HashKey = g.hashKey;
-    board.castleRights = g.castleRights;
-    board.epSquare = g.epSquare;
+    board.epSquare = MoveBefore[GameCnt].epSquare;
     GameCnt--;
 }

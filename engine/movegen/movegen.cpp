@@ -1,5 +1,7 @@
 #include "engine/movegen/movegen.h"
 
+#include <array>
+
 #include "engine/board/tables.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/makemove.h"
@@ -66,18 +68,33 @@ void PieceMoves(int s, BitBoard mask) {
     }
 }
 
-// Pawn moves onto the squares of dest, each from to + delta; every one
-// reaching a last rank expands to the four promotions.
-inline void PawnMoves(BitBoard dest, int delta) {
+// Promotions onto the squares of dest, each from to + delta.
+inline void PawnPromotions(BitBoard dest, int delta) {
     while (dest) {
         int to = FirstSquare(dest);
         dest &= NotBitPosArray[to];
-        int move = ((to + delta) << 6) | to;
-        if (to >= A8 || to <= H1)
-            AddPromotions(move);
-        else
-            Add(move);
+        AddPromotions(((to + delta) << 6) | to);
     }
+}
+
+// Pawn moves onto the squares of dest, none on a last rank, each from
+// to + delta.
+inline void PawnPushes(BitBoard dest, int delta) {
+    while (dest) {
+        int to = FirstSquare(dest);
+        dest &= NotBitPosArray[to];
+        Add(((to + delta) << 6) | to);
+    }
+}
+
+// Pawn moves onto the squares of dest, each from to + delta; every one
+// reaching a last rank expands to the four promotions. The last ranks are
+// the two ends of the order: the first rank's come first, the eighth's last.
+inline void PawnMoves(BitBoard dest, int delta) {
+    constexpr BitBoard FIRST = 0xFFull << 56, LAST = 0xFF;
+    PawnPromotions(dest & FIRST, delta);
+    PawnPushes(dest & ~(FIRST | LAST), delta);
+    PawnPromotions(dest & LAST, delta);
 }
 
 // Pawn captures onto the squares of dest from to + delta, en passant and
@@ -119,27 +136,44 @@ void PawnAdvances(int s, bool promotions) {
     BitBoard empty = ~board.occupied;
     if (s == SIDE_WHITE) {
         BitBoard single = (pawns >> 8) & empty;
-        PawnMoves(promotions ? single : single & ~RankBit[7], -8);
-        PawnMoves((((pawns & RankBit[1]) >> 8) & empty) >> 8 & empty, -16);
+        if (promotions)
+            PawnMoves(single, -8);
+        else
+            PawnPushes(single & ~RankBit[7], -8);
+        PawnPushes((((pawns & RankBit[1]) >> 8) & empty) >> 8 & empty, -16);
     } else {
         BitBoard single = (pawns << 8) & empty;
-        PawnMoves(promotions ? single : single & ~RankBit[0], 8);
-        PawnMoves((((pawns & RankBit[6]) << 8) & empty) << 8 & empty, 16);
+        if (promotions)
+            PawnMoves(single, 8);
+        else
+            PawnPushes(single & ~RankBit[0], 8);
+        PawnPushes((((pawns & RankBit[6]) << 8) & empty) << 8 & empty, 16);
     }
 }
 
-inline bool Empty(int sq) { return sq < 0 || (board.occupied & BitPosArray[sq]) == 0; }
+inline bool Empty(int sq) { return (board.occupied & BitPosArray[sq]) == 0; }
+
+// The squares between king and rook of each castling, as one set, by the
+// castling's right (a single bit).
+constexpr std::array<BitBoard, CASTLE_ALL + 1> castlingGap = [] {
+    std::array<BitBoard, CASTLE_ALL + 1> t{};
+    for (const Castling& c : CASTLINGS)
+        for (int sq : c.between)
+            if (sq >= 0) t[c.right] |= SquareBit(sq);
+    return t;
+}();
 
 // Short castling, then long: the rook at home, the squares between empty, and
 // neither the king's squares nor the one it passes over attacked.
 void CastlingMoves(int s) {
     int rights = board.castleRights;
+    if (!(rights & (CastlingOf(s, false).right | CastlingOf(s, true).right))) return;
     BitBoard rooks = board.byPiece[s][PIECE_ROOK];
     int x = s ^ 1;
     for (bool longSide : {false, true}) {
         const Castling& c = CastlingOf(s, longSide);
-        if ((rights & c.right) && (rooks & BitPosArray[c.rookFrom]) && Empty(c.between[0]) &&
-            Empty(c.between[1]) && Empty(c.between[2]) && !SqAtakd(c.kingFrom, x) &&
+        if ((rights & c.right) && (rooks & BitPosArray[c.rookFrom]) &&
+            !(board.occupied & castlingGap[c.right]) && !SqAtakd(c.kingFrom, x) &&
             !SqAtakd(c.passage, x) && !SqAtakd(c.kingTo, x))
             Add(c.move);
     }
@@ -186,9 +220,9 @@ void GenCaptures(int ply) {
     BitBoard pawns = board.byPiece[s][PIECE_PAWN];
     BitBoard empty = ~board.occupied;
     if (s == SIDE_WHITE)
-        PawnMoves(((pawns & RankBit[6]) >> 8) & empty, -8);
+        PawnPromotions(((pawns & RankBit[6]) >> 8) & empty, -8);
     else
-        PawnMoves(((pawns & RankBit[1]) << 8) & empty, 8);
+        PawnPromotions(((pawns & RankBit[1]) << 8) & empty, 8);
     PawnCaptureMoves(s);
     End(ply);
 }
@@ -270,6 +304,63 @@ void GenCheckEscapes(int ply) {
     End(ply);
 }
 
+namespace {
+
+// What the legality filter knows of the position before it looks at a move.
+struct LegalityFrame {
+    int s, x, k;
+    BitBoard target;   // squares a man other than the king must reach
+    BitBoard shields;  // the mover's men that alone shield its king
+};
+
+// The king lifted off the occupancy boards, or put back.
+inline void FlipKing(int k) {
+    board.occupied ^= BitPosArray[k];
+    board.occupied90 ^= BitPosArray[r90[k]];
+    board.occupied45 ^= BitPosArray[r45[k]];
+    board.occupied315 ^= BitPosArray[r315[k]];
+}
+
+// One pass over [p, end): keeps the legal moves with their captured piece's
+// code, fills a removed move's place with the last one, returns the new
+// end. With Unhindered (no check, no shield) every move other than en
+// passant and the king's stands.
+template <bool Unhindered>
+TreeLeaf* KeepLegal(const LegalityFrame& f, TreeLeaf* p, TreeLeaf* end) {
+    const int kingFrom = f.k << 6;
+    while (p < end) {
+        int m = p->move;
+        int to = TOSQ(m);
+        bool legal = true;
+        if ((m & (MOVE_EN_PASSANT | MOVE_FROM_MASK)) == kingFrom) {
+            if (!(m & MOVE_CASTLE)) {
+                FlipKing(f.k);
+                legal = !SqAtakd(to, f.x);
+                FlipKing(f.k);
+            }
+        } else if (m & MOVE_EN_PASSANT) {
+            MakeMove(f.s, &p->move);
+            legal = !SqAtakd(f.k, f.x);
+            UnmakeMove(f.x, &p->move);
+        } else if (!Unhindered) {
+            BitBoard tb = BitPosArray[to];
+            int from = FROMSQ(m);
+            legal = (f.target & tb) != 0;
+            if (legal && (f.shields & BitPosArray[from]))
+                legal = (Ray[f.k][directions[f.k][from]] & tb) != 0;
+        }
+        if (legal) {
+            p->move = m | cboard[to] << 15;
+            p++;
+        } else {
+            *p = *--end;
+        }
+    }
+    return end;
+}
+
+}  // namespace
+
 // The result is the plain test's: play the move, see whether the mover's
 // king is attacked, take it back. That test is run only for en passant,
 // which can open two lines at once; the other moves are judged from the
@@ -282,19 +373,21 @@ void GenCheckEscapes(int ply) {
 //   step between it and the king.
 // Kept moves get the captured piece's code, as MakeMove would give them.
 void FilterIllegalMoves(int ply) {
-    int s = board.sideToMove;
-    int x = s ^ 1;
-    int k = board.kingSquare[s];
-    const BitBoard* o = board.byPiece[x];
+    LegalityFrame f;
+    f.s = board.sideToMove;
+    f.x = f.s ^ 1;
+    f.k = board.kingSquare[f.s];
+    const int k = f.k;
+    const BitBoard* o = board.byPiece[f.x];
 
-    BitBoard checkers = AttackTo(k, x);
-    BitBoard target = ~BitBoard(0);  // squares a man other than the king must reach
+    BitBoard checkers = AttackTo(k, f.x);
+    f.target = ~BitBoard(0);
     if (checkers) {
         if (checkers & (checkers - 1)) {
-            target = 0;
+            f.target = 0;
         } else {
             int c = FirstSquare(checkers);
-            target = FromToRay[k][c] | BitPosArray[c];
+            f.target = FromToRay[k][c] | BitPosArray[c];
         }
     }
     BitBoard shields = 0;
@@ -306,50 +399,13 @@ void FilterIllegalMoves(int ply) {
         BitBoard between = board.occupied & FromToRay[k][c] & NotBitPosArray[c];
         if ((between & (between - 1)) == 0) shields |= between;
     }
-    shields &= board.bySide[s];
+    f.shields = shields & board.bySide[f.s];
 
-    // The king's bits in the occupancy boards, to lift it for its own moves.
-    const BitBoard kb = BitPosArray[k], kb90 = BitPosArray[r90[k]], kb45 = BitPosArray[r45[k]],
-                   kb315 = BitPosArray[r315[k]];
-
-    TreeLeaf* p = TreePtr[ply];
-    while (p < TreePtr[ply + 1]) {
-        int m = p->move;
-        int from = FROMSQ(m), to = TOSQ(m);
-        int legal;
-        if (m & MOVE_EN_PASSANT) {
-            MakeMove(s, &p->move);
-            legal = !SqAtakd(k, x);
-            UnmakeMove(x, &p->move);
-        } else if (from == k) {
-            if (m & MOVE_CASTLE) {
-                legal = 1;
-            } else {
-                board.occupied ^= kb;
-                board.occupied90 ^= kb90;
-                board.occupied45 ^= kb45;
-                board.occupied315 ^= kb315;
-                legal = !SqAtakd(to, x);
-                board.occupied ^= kb;
-                board.occupied90 ^= kb90;
-                board.occupied45 ^= kb45;
-                board.occupied315 ^= kb315;
-            }
-        } else {
-            BitBoard tb = BitPosArray[to];
-            legal = (target & tb) != 0;
-            if (legal && (shields & BitPosArray[from]))
-                legal = (Ray[k][directions[k][from]] & tb) != 0;
-        }
-        if (legal) {
-            p->move |= cboard[to] << 15;
-            p++;
-        } else {
-            TreePtr[ply + 1]--;
-            *p = *TreePtr[ply + 1];
-            CountGenerated(-1);
-        }
-    }
+    TreeLeaf* end = TreePtr[ply + 1];
+    TreeLeaf* kept = checkers == 0 && f.shields == 0 ? KeepLegal<true>(f, TreePtr[ply], end)
+                                                     : KeepLegal<false>(f, TreePtr[ply], end);
+    CountGenerated(static_cast<int>(kept - end));
+    TreePtr[ply + 1] = kept;
 }
 
 int GenRootMoves() {
