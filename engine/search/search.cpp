@@ -349,6 +349,9 @@ int Search(int ply, int depth, int alpha, int beta, int nodetype) {
                                     !PinnedOnKing(FROMSQ(m), s)))) {
             int after = Balance(s) + Value[cboard[TOSQ(m)]];
             if ((searched ? after + margin <= a : after + margin < alpha) && SurelyQuietFor(s, m)) {
+                // The entry above keeps the move as a made and taken-back one
+                // would leave it: a parent reads it for a null-move cut-off.
+                Game[GameCnt + 1].move = m | (cboard[TOSQ(m)] << 15);
                 pruned = true;
                 if (searched)
                     FutlCutCnt++;
