@@ -78,7 +78,7 @@ struct Castling {
     char letter;
     const char* san;
 };
-constexpr Castling CASTLINGS[4] = {
+inline constexpr Castling CASTLINGS[4] = {
     {SIDE_WHITE,
      CASTLE_WHITE_SHORT,
      MOVE_WHITE_SHORT_CASTLE,

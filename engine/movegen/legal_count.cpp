@@ -6,6 +6,7 @@
 #include "engine/board/tables.h"
 #include "engine/movegen/attacks.h"
 #include "engine/movegen/makemove.h"
+#include "engine/movegen/movegen.h"
 
 namespace {
 
@@ -58,16 +59,6 @@ inline bool SliderAttacks(int sq, BitBoard diag, BitBoard straight) {
            ((straight & MoveArray[PIECE_ROOK][sq]) && (straight & RookAttacks(sq)));
 }
 
-// The squares between king and rook of each castling, by the king's
-// destination.
-constexpr std::array<BitBoard, 64> CASTLING_BETWEEN = [] {
-    std::array<BitBoard, 64> t{};
-    for (const Castling& c : CASTLINGS)
-        for (int sq : c.between)
-            if (sq >= 0) t[c.kingTo] |= SquareBit(sq);
-    return t;
-}();
-
 // King steps to squares the enemy does not attack once the king has left
 // its own square (so a slider's line through it is seen as open), and, out
 // of check, the castlings: a right stands only with its king and rook at
@@ -86,9 +77,7 @@ int KingCount(int k, bool inCheck) {
         (board.castleRights & (CastlingOf(S, false).right | CastlingOf(S, true).right))) {
         for (bool longSide : {false, true}) {
             const Castling& c = CastlingOf(S, longSide);
-            if ((board.castleRights & c.right) && !(board.occupied & CASTLING_BETWEEN[c.kingTo]) &&
-                (board.byPiece[S][PIECE_ROOK] & BitPosArray[c.rookFrom]) &&
-                !(near & (BitPosArray[c.passage] | BitPosArray[c.kingTo])))
+            if (CastlingPathOpen(c) && !(near & (BitPosArray[c.passage] | BitPosArray[c.kingTo])))
                 castlings[nc++] = &c;
         }
     }

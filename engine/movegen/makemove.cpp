@@ -29,22 +29,12 @@ inline void CopyRecord(Board* dst, const Board* src) {
 #endif
 }
 
-// A square's bit in each of the three rotated layouts.
-struct RotBits {
-    BitBoard r90, r45, r315;
-};
-
-constexpr std::array<RotBits, 64> rot = [] {
-    std::array<RotBits, 64> t{};
-    for (int i = 0; i < 64; i++) t[i] = {SquareBit(r90[i]), SquareBit(r45[i]), SquareBit(r315[i])};
-    return t;
-}();
-
 // Flips sq in the three rotated boards.
 inline void FlipRotated(int sq) {
-    board.occupied90 ^= rot[sq].r90;
-    board.occupied45 ^= rot[sq].r45;
-    board.occupied315 ^= rot[sq].r315;
+    const OccupancyBits& o = OCCUPANCY_BITS[sq];
+    board.occupied90 ^= o.b90;
+    board.occupied45 ^= o.b45;
+    board.occupied315 ^= o.b315;
 }
 
 // Moves a man of side s and kind p from a to b (b empty) in the piece,
@@ -54,9 +44,10 @@ inline void Shift(int s, int p, int a, int b) {
     board.byPiece[s][p] ^= ab;
     board.bySide[s] ^= ab;
     board.occupied ^= ab;
-    board.occupied90 ^= rot[a].r90 | rot[b].r90;
-    board.occupied45 ^= rot[a].r45 | rot[b].r45;
-    board.occupied315 ^= rot[a].r315 | rot[b].r315;
+    const OccupancyBits &oa = OCCUPANCY_BITS[a], &ob = OCCUPANCY_BITS[b];
+    board.occupied90 ^= oa.b90 | ob.b90;
+    board.occupied45 ^= oa.b45 | ob.b45;
+    board.occupied315 ^= oa.b315 | ob.b315;
 }
 
 // The castling rights a move from or to sq can take away: the king's and

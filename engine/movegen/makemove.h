@@ -2,7 +2,32 @@
 // legality; callers pass generated or validated moves.
 #pragma once
 
+#include <array>
+
 #include "engine/board/board.h"
+#include "engine/board/tables.h"
+
+// A square's bit in the four occupancy boards (the plain and the three
+// rotated), for flipping it in all of them.
+struct OccupancyBits {
+    BitBoard b00, b90, b45, b315;
+};
+inline constexpr std::array<OccupancyBits, 64> OCCUPANCY_BITS = [] {
+    std::array<OccupancyBits, 64> t{};
+    for (int i = 0; i < 64; i++)
+        t[i] = {SquareBit(i), SquareBit(r90[i]), SquareBit(r45[i]), SquareBit(r315[i])};
+    return t;
+}();
+
+// Puts sq in, or takes it off, all four occupancy boards: how a man is lifted
+// to see the lines through its square.
+inline void FlipOccupancy(int sq) {
+    const OccupancyBits& o = OCCUPANCY_BITS[sq];
+    board.occupied ^= o.b00;
+    board.occupied90 ^= o.b90;
+    board.occupied45 ^= o.b45;
+    board.occupied315 ^= o.b315;
+}
 
 // Plays *m for side s (= sideToMove), records it in Game[GameCnt + 1] and
 // ORs the captured piece's code into *m (bits 15-17).

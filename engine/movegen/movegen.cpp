@@ -153,28 +153,15 @@ void PawnAdvances(int s, bool promotions) {
 
 inline bool Empty(int sq) { return (board.occupied & BitPosArray[sq]) == 0; }
 
-// The squares between king and rook of each castling, as one set, by the
-// castling's right (a single bit).
-constexpr std::array<BitBoard, CASTLE_ALL + 1> castlingGap = [] {
-    std::array<BitBoard, CASTLE_ALL + 1> t{};
-    for (const Castling& c : CASTLINGS)
-        for (int sq : c.between)
-            if (sq >= 0) t[c.right] |= SquareBit(sq);
-    return t;
-}();
-
 // Short castling, then long: the rook at home, the squares between empty, and
 // neither the king's squares nor the one it passes over attacked.
 void CastlingMoves(int s) {
-    int rights = board.castleRights;
-    if (!(rights & (CastlingOf(s, false).right | CastlingOf(s, true).right))) return;
-    BitBoard rooks = board.byPiece[s][PIECE_ROOK];
+    if (!(board.castleRights & (CastlingOf(s, false).right | CastlingOf(s, true).right))) return;
     int x = s ^ 1;
     for (bool longSide : {false, true}) {
         const Castling& c = CastlingOf(s, longSide);
-        if ((rights & c.right) && (rooks & BitPosArray[c.rookFrom]) &&
-            !(board.occupied & castlingGap[c.right]) && !SqAtakd(c.kingFrom, x) &&
-            !SqAtakd(c.passage, x) && !SqAtakd(c.kingTo, x))
+        if (CastlingPathOpen(c) && !SqAtakd(c.kingFrom, x) && !SqAtakd(c.passage, x) &&
+            !SqAtakd(c.kingTo, x))
             Add(c.move);
     }
 }
@@ -313,14 +300,6 @@ struct LegalityFrame {
     BitBoard shields;  // the mover's men that alone shield its king
 };
 
-// The king lifted off the occupancy boards, or put back.
-inline void FlipKing(int k) {
-    board.occupied ^= BitPosArray[k];
-    board.occupied90 ^= BitPosArray[r90[k]];
-    board.occupied45 ^= BitPosArray[r45[k]];
-    board.occupied315 ^= BitPosArray[r315[k]];
-}
-
 // One pass over [p, end): keeps the legal moves with their captured piece's
 // code, fills a removed move's place with the last one, returns the new
 // end. With Unhindered (no check, no shield) every move other than en
@@ -334,9 +313,9 @@ TreeLeaf* KeepLegal(const LegalityFrame& f, TreeLeaf* p, TreeLeaf* end) {
         bool legal = true;
         if ((m & (MOVE_EN_PASSANT | MOVE_FROM_MASK)) == kingFrom) {
             if (!(m & MOVE_CASTLE)) {
-                FlipKing(f.k);
+                FlipOccupancy(f.k);
                 legal = !SqAtakd(to, f.x);
-                FlipKing(f.k);
+                FlipOccupancy(f.k);
             }
         } else if (m & MOVE_EN_PASSANT) {
             MakeMove(f.s, &p->move);
