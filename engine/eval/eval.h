@@ -63,8 +63,9 @@ int Evaluate(int alpha, int beta);
 // as Evaluate does) and computerplays; the cached part depends on both.
 int ScoreP(int side);
 
-// Piece scorers of the second stage, in favour of side. Need GenAtaks,
-// FindPins(&pinned) and both ScoreP calls to have run.
+// Piece scorers of the second stage, in favour of side. Need GenAtaks (they
+// read its SliderAtaks), FindPins(&pinned) and both ScoreP calls to have run
+// on this position.
 int ScoreN(int side);
 int ScoreB(int side);
 int ScoreR(int side);

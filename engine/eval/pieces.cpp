@@ -91,7 +91,7 @@ int BishopTerms(const Sides& v) {
     int score = -30 * FewCount(B & pinned);
     for (BitBoard b = B; b; b = WithoutAnySquare(b)) {
         const int sq = AnySquare(b);
-        const BitBoard plain = BishopAttacks(sq);
+        const BitBoard plain = SliderAtaks[sq];
         score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
         score += OutpostBonus(v, sq, 8, 16);
         // Fianchetto in front of the castled king.
@@ -119,7 +119,7 @@ int RookTerms(const Sides& v) {
         const int sq = AnySquare(b);
         const int f = ROW(sq);
         const BitBoard file = FileBit[f];
-        const BitBoard plain = RookAttacks(sq);
+        const BitBoard plain = SliderAtaks[sq];
         score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
 
         if (phase < 7 && !(v.ownPawns & file)) {
@@ -160,12 +160,12 @@ int QueenTerms(const Sides& v) {
     int score = -90 * FewCount(Q & pinned);
     for (BitBoard b = Q; b; b = WithoutAnySquare(b)) {
         const int sq = AnySquare(b);
-        const BitBoard diag = BishopAttacks(sq);
-        const BitBoard line = RookAttacks(sq);
-        const bool xray = (diag & diagonal) || (line & straight);
-        score += Activity(xray ? AttackXFrom(sq, side) : (diag | line), v.weights);
+        const BitBoard plain = SliderAtaks[sq];
+        const bool xray = (plain & diagonal & MoveArray[PIECE_BISHOP][sq]) ||
+                          (plain & straight & MoveArray[PIECE_ROOK][sq]);
+        score += Activity(xray ? AttackXFrom(sq, side) : plain, v.weights);
         if (distance[sq][kx] < 3) score += 12;
-        if ((diag | line) & v.enemyWeak) score += 2;
+        if (plain & v.enemyWeak) score += 2;
     }
     return score;
 }

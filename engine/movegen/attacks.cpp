@@ -1,6 +1,7 @@
 #include "engine/movegen/attacks.h"
 
 BitBoard Ataks[2][7];
+BitBoard SliderAtaks[64];
 BitBoard pinned;
 
 namespace {
@@ -135,12 +136,18 @@ void GenAtaks() {
         for (int k = 0; k < 7; k++) a[k] = 0;
         for (BitBoard b = p[PIECE_KNIGHT]; b; b = WithoutAnySquare(b))
             a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][AnySquare(b)];
-        for (BitBoard b = p[PIECE_BISHOP]; b; b = WithoutAnySquare(b))
-            a[PIECE_BISHOP] |= BishopAttacks(AnySquare(b));
-        for (BitBoard b = p[PIECE_ROOK]; b; b = WithoutAnySquare(b))
-            a[PIECE_ROOK] |= RookAttacks(AnySquare(b));
-        for (BitBoard b = p[PIECE_QUEEN]; b; b = WithoutAnySquare(b))
-            a[PIECE_QUEEN] |= QueenAttacks(AnySquare(b));
+        for (BitBoard b = p[PIECE_BISHOP]; b; b = WithoutAnySquare(b)) {
+            const int sq = AnySquare(b);
+            a[PIECE_BISHOP] |= SliderAtaks[sq] = BishopAttacks(sq);
+        }
+        for (BitBoard b = p[PIECE_ROOK]; b; b = WithoutAnySquare(b)) {
+            const int sq = AnySquare(b);
+            a[PIECE_ROOK] |= SliderAtaks[sq] = RookAttacks(sq);
+        }
+        for (BitBoard b = p[PIECE_QUEEN]; b; b = WithoutAnySquare(b)) {
+            const int sq = AnySquare(b);
+            a[PIECE_QUEEN] |= SliderAtaks[sq] = QueenAttacks(sq);
+        }
         for (BitBoard b = p[PIECE_KING]; b; b = WithoutAnySquare(b))
             a[PIECE_KING] |= MoveArray[PIECE_KING][AnySquare(b)];
         BitBoard pawns = p[PIECE_PAWN];
@@ -173,7 +180,12 @@ void FindPins(BitBoard* out) {
                     ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
             for (BitBoard sl = p[kind]; sl; sl = WithoutAnySquare(sl)) {
                 int a = AnySquare(sl);
-                for (BitBoard t = targets & MoveArray[kind][a]; t; t = WithoutAnySquare(t)) {
+                // The shielding man is one the slider hits; a target it hits
+                // has nothing between.
+                const BitBoard hits = SliderAtaks[a];
+                if (!(hits & board.bySide[x])) continue;
+                for (BitBoard t = targets & MoveArray[kind][a] & ~hits; t;
+                     t = WithoutAnySquare(t)) {
                     int ts = AnySquare(t);
                     BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
                     // Exactly one man between, and one of x's: no count needed.

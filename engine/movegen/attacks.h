@@ -35,6 +35,9 @@ inline BitBoard QueenAttacks(int sq) { return BishopAttacks(sq) | RookAttacks(sq
 // Ataks[s][p]: squares attacked by s's pieces of kind p, own men included;
 // Ataks[s][0] is the union. Filled by GenAtaks.
 extern BitBoard Ataks[2][7];
+// Plain attacks of the bishop, rook or queen on each square, as the last
+// GenAtaks found them; the other squares hold stale sets.
+extern BitBoard SliderAtaks[64];
 // Men of either side that alone shield a more valuable or undefended man
 // (or the king) from an enemy slider; filled by FindPins(pinned).
 extern BitBoard pinned;
@@ -71,7 +74,7 @@ int PinnedOnKing(int sq, int s);
 // of the same line type. Empty for an empty square.
 BitBoard AttackXFrom(int sq, int s);
 
-// Fills Ataks for both sides.
+// Fills Ataks for both sides, and SliderAtaks for their sliders.
 void GenAtaks();
 
 // Writes the set of shielding men of both sides to *out. GenAtaks must
