@@ -184,8 +184,8 @@ int ScorePieces(int side) {
 
 int ScoreDev(int side) {
     const BitBoard* mine = board.byPiece[side];
-    int score =
-        -8 * (FewCount(mine[PIECE_KNIGHT] & nn[side]) + FewCount(mine[PIECE_BISHOP] & bb[side]));
+    // The knights' and bishops' home squares differ: one count for both.
+    int score = -8 * FewCount((mine[PIECE_KNIGHT] & nn[side]) | (mine[PIECE_BISHOP] & bb[side]));
     if (board.hasCastled[side] || GameCnt >= 38) return score;
 
     score -= Mvboard[board.kingSquare[side]] > 0 ? 28 : 8;
@@ -209,8 +209,9 @@ int ScoreDev(int side) {
 }
 
 int BishopTrapped(int side) {
+    constexpr BitBoard corners[2] = {SquareBit(A7) | SquareBit(H7), SquareBit(A2) | SquareBit(H2)};
     const BitBoard B = board.byPiece[side][PIECE_BISHOP];
-    if (!B) return 0;
+    if (!(B & corners[side])) return 0;
     const BitBoard enemyPawns = board.byPiece[side ^ 1][PIECE_PAWN];
     // Bishop square and the pawn it would have to take to get out.
     static constexpr int trap[2][2][2] = {{{A7, B6}, {H7, G6}}, {{A2, B3}, {H2, G3}}};
