@@ -57,7 +57,11 @@ BitBoard AttackTo(int sq, int s) {
 BitBoard AttackToBoth(int sq) {
     const BitBoard* w = board.byPiece[SIDE_WHITE];
     const BitBoard* b = board.byPiece[SIDE_BLACK];
-    return ShortAttackers(sq, SIDE_WHITE) | ShortAttackers(sq, SIDE_BLACK) |
+    // Knights and kings of both sides share their lookups.
+    return ((w[PIECE_KNIGHT] | b[PIECE_KNIGHT]) & MoveArray[PIECE_KNIGHT][sq]) |
+           ((w[PIECE_KING] | b[PIECE_KING]) & MoveArray[PIECE_KING][sq]) |
+           (w[PIECE_PAWN] & MoveArray[ptype[SIDE_BLACK]][sq]) |
+           (b[PIECE_PAWN] & MoveArray[ptype[SIDE_WHITE]][sq]) |
            SliderAttackers(sq, w[PIECE_BISHOP] | w[PIECE_QUEEN] | b[PIECE_BISHOP] | b[PIECE_QUEEN],
                            w[PIECE_ROOK] | w[PIECE_QUEEN] | b[PIECE_ROOK] | b[PIECE_QUEEN]);
 }
