@@ -66,8 +66,9 @@ inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
 }
 
 // The scorers below take what Look gives, so that one evaluation works it
-// out once a side rather than once a piece kind.
-int KnightTerms(const Sides& v) {
+// out once a side rather than once a piece kind. ScorePieces takes them in
+// line: four calls a side cost more than their shared set-up.
+[[gnu::always_inline]] inline int KnightTerms(const Sides& v) {
     const BitBoard N = board.byPiece[v.s][PIECE_KNIGHT];
     if (!N) return 0;
     int score = -30 * FewCount(N & pinned);
@@ -82,7 +83,7 @@ int KnightTerms(const Sides& v) {
     return score;
 }
 
-int BishopTerms(const Sides& v) {
+[[gnu::always_inline]] inline int BishopTerms(const Sides& v) {
     const int side = v.s;
     const BitBoard B = board.byPiece[side][PIECE_BISHOP];
     if (!B) return 0;
@@ -106,7 +107,7 @@ int BishopTerms(const Sides& v) {
     return score;
 }
 
-int RookTerms(const Sides& v) {
+[[gnu::always_inline]] inline int RookTerms(const Sides& v) {
     const int side = v.s;
     const BitBoard R = board.byPiece[side][PIECE_ROOK];
     if (!R) return 0;
@@ -149,7 +150,7 @@ int RookTerms(const Sides& v) {
     return score;
 }
 
-int QueenTerms(const Sides& v) {
+[[gnu::always_inline]] inline int QueenTerms(const Sides& v) {
     const int side = v.s;
     const BitBoard Q = board.byPiece[side][PIECE_QUEEN];
     if (!Q) return side == computer ? -25 : 0;
