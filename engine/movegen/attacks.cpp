@@ -154,11 +154,7 @@ void GenAtaks() {
         }
         for (BitBoard b = p[PIECE_KING]; b; b = WithoutAnySquare(b))
             a[PIECE_KING] |= MoveArray[PIECE_KING][AnySquare(b)];
-        BitBoard pawns = p[PIECE_PAWN];
-        if (s == SIDE_WHITE)
-            a[PIECE_PAWN] = ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);
-        else
-            a[PIECE_PAWN] = ((pawns & ~FileBit[7]) << 7) | ((pawns & ~FileBit[0]) << 9);
+        a[PIECE_PAWN] = PawnAttacks(s, p[PIECE_PAWN]);
         a[0] = a[1] | a[2] | a[3] | a[4] | a[5] | a[6];
     }
 }

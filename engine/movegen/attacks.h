@@ -29,6 +29,14 @@ inline BitBoard RookAttacks(int sq) {
            Rook90Atak[sq][BoardByte(board.occupied90, Shift90[sq] >> 3)];
 }
 
+// Squares the pawns of side s standing on the set attack. A pawn of s on a
+// square attacks a man of the set exactly when the set's squares, taken as
+// pawns of the other side, attack that square.
+inline BitBoard PawnAttacks(int s, BitBoard pawns) {
+    return s == SIDE_WHITE ? ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7)
+                           : ((pawns & ~FileBit[7]) << 7) | ((pawns & ~FileBit[0]) << 9);
+}
+
 // Squares a queen on sq attacks with the current occupancy.
 inline BitBoard QueenAttacks(int sq) { return BishopAttacks(sq) | RookAttacks(sq); }
 
