@@ -21,17 +21,6 @@ int EvalCnt;
 std::int16_t RootPieces;
 std::int16_t RootPawns;
 
-const int EndingKing[64] = {
-    0,  6,  12, 18, 18, 12, 6,  0,   // rank 1
-    6,  12, 18, 24, 24, 18, 12, 6,   // rank 2
-    12, 18, 24, 32, 32, 24, 18, 12,  // rank 3
-    18, 24, 32, 48, 48, 32, 24, 18,  // rank 4
-    18, 24, 32, 48, 48, 32, 24, 18,  // rank 5
-    12, 18, 24, 32, 32, 24, 18, 12,  // rank 6
-    6,  12, 18, 24, 24, 18, 12, 6,   // rank 7
-    0,  6,  12, 18, 18, 12, 6,  0,   // rank 8
-};
-
 const BitBoard brank7[2] = {Ranks(6, 6), Ranks(1, 1)};
 const BitBoard brank8[2] = {Ranks(7, 7), Ranks(0, 0)};
 
