@@ -165,32 +165,32 @@ void FindPins(BitBoard* out) {
         int x = s ^ 1;
         const BitBoard* p = board.byPiece[s];
         const BitBoard* o = board.byPiece[x];
-        BitBoard loose = ~Ataks[x][0];  // x's men nobody of x defends
-        for (int kind = PIECE_BISHOP; kind <= PIECE_QUEEN; kind++) {
-            BitBoard targets;
-            if (kind == PIECE_BISHOP)
-                targets = o[PIECE_ROOK] | o[PIECE_QUEEN] | o[PIECE_KING] |
-                          ((o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            else if (kind == PIECE_ROOK)
-                targets = o[PIECE_QUEEN] | o[PIECE_KING] |
-                          ((o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            else
-                targets =
-                    o[PIECE_KING] |
-                    ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            for (BitBoard sl = p[kind]; sl; sl = WithoutAnySquare(sl)) {
-                int a = AnySquare(sl);
-                // The shielding man is one the slider hits; a target it hits
-                // has nothing between.
-                const BitBoard hits = SliderAtaks[a];
-                if (!(hits & board.bySide[x])) continue;
-                for (BitBoard t = targets & MoveArray[kind][a] & ~hits; t;
-                     t = WithoutAnySquare(t)) {
-                    int ts = AnySquare(t);
-                    BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
-                    // Exactly one man between, and one of x's: no count needed.
-                    if ((between & board.bySide[x]) && !(between & (between - 1))) pins |= between;
-                }
+        const BitBoard sliders = p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
+        if (!sliders) continue;
+        const BitBoard loose = ~Ataks[x][0];  // x's men nobody of x defends
+        // What each kind of slider gains by a pin: a more valuable man, the
+        // king, or one nobody defends.
+        BitBoard targets[PIECE_QUEEN + 1];
+        targets[PIECE_BISHOP] = o[PIECE_ROOK] | o[PIECE_QUEEN] | o[PIECE_KING] |
+                                ((o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+        targets[PIECE_ROOK] = o[PIECE_QUEEN] | o[PIECE_KING] |
+                              ((o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+        targets[PIECE_QUEEN] =
+            o[PIECE_KING] |
+            ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+        for (BitBoard sl = sliders; sl; sl = WithoutAnySquare(sl)) {
+            int a = AnySquare(sl);
+            // The shielding man is one the slider hits; a target it hits
+            // has nothing between.
+            const BitBoard hits = SliderAtaks[a];
+            if (!(hits & board.bySide[x])) continue;
+            const int kind = cboard[a];
+            for (BitBoard t = targets[kind] & MoveArray[kind][a] & ~hits; t;
+                 t = WithoutAnySquare(t)) {
+                int ts = AnySquare(t);
+                BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
+                // Exactly one man between, and one of x's: no count needed.
+                if ((between & board.bySide[x]) && !(between & (between - 1))) pins |= between;
             }
         }
     }
