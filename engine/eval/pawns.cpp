@@ -10,6 +10,7 @@
 #include "engine/search/hashtable.h"
 
 using evalutil::FewCount;
+using evalutil::ForEachSquare;
 using evalutil::Ranks;
 
 BitBoard passed[2];
@@ -81,8 +82,7 @@ int PawnStructure(int s, BitBoard* passOut, BitBoard* weakOut) {
     BitBoard pass = 0;
     BitBoard weak = 0;
 
-    for (BitBoard b = P; b; b = WithoutAnySquare(b)) {
-        const int sq = AnySquare(b);
+    ForEachSquare(P, [&](int sq) {
         const int f = ROW(sq);
         score += PawnSq.v[s][sq];
 
@@ -107,7 +107,7 @@ int PawnStructure(int s, BitBoard* passOut, BitBoard* weakOut) {
                 score -= phase + 8;
             }
         }
-    }
+    });
 
     // Pawns hitting an enemy pawn while guarding one of their own.
     score -= 18 * FewCount(P & PawnAttacks(x, E) & PawnAttacks(x, P));

@@ -8,6 +8,7 @@
 
 using evalutil::Activity;
 using evalutil::FewCount;
+using evalutil::ForEachSquare;
 using evalutil::Several;
 using evalutil::Single;
 
@@ -190,22 +191,19 @@ int ScoreDev(int side) {
     if (board.hasCastled[side] || GameCnt >= 38) return score;
 
     score -= Mvboard[board.kingSquare[side]] > 0 ? 28 : 8;
-    for (BitBoard b = mine[PIECE_ROOK]; b; b = WithoutAnySquare(b)) {
-        const int sq = AnySquare(b);
+    ForEachSquare(mine[PIECE_ROOK], [&](int sq) {
         if (Mvboard[sq] > 0) score -= 20;
-    }
+    });
     if (mine[PIECE_QUEEN] && Mvboard[FirstSquare(mine[PIECE_QUEEN])] > 0) score -= 40;
-    for (BitBoard b = mine[PIECE_KNIGHT] | mine[PIECE_BISHOP]; b; b = WithoutAnySquare(b)) {
-        const int sq = AnySquare(b);
+    ForEachSquare(mine[PIECE_KNIGHT] | mine[PIECE_BISHOP], [&](int sq) {
         if (Mvboard[sq] >= 2) score -= 7;
-    }
+    });
     // Wing pawns should stay put; centre pawns may take one step. A pawn on
     // its own second rank has never moved.
     constexpr BitBoard WING_FILES = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
-    for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b; b = WithoutAnySquare(b)) {
-        const int sq = AnySquare(b);
+    ForEachSquare(mine[PIECE_PAWN] & ~brank7[side ^ 1], [&](int sq) {
         if (Mvboard[sq] >= ((WING_FILES & BitPosArray[sq]) ? 1 : 2)) score -= 6;
-    }
+    });
     return score;
 }
 
