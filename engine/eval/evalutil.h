@@ -18,11 +18,15 @@ constexpr BitBoard Ranks(int r0, int r1) {
 // halves are walked apart: no 64-bit borrow and no test of which half a
 // square is in.
 template <class F>
-inline void ForEachSquare(BitBoard b, F f) {
-#ifdef ZARNIK_SOFT_BITSCAN
+inline void ForEachSquareByHalves(BitBoard b, F f) {
     for (auto w = static_cast<std::uint32_t>(b); w; w &= w - 1) f(63 - bitscan::TrailingZeros(w));
     for (auto w = static_cast<std::uint32_t>(b >> 32); w; w &= w - 1)
         f(31 - bitscan::TrailingZeros(w));
+}
+template <class F>
+inline void ForEachSquare(BitBoard b, F f) {
+#ifdef ZARNIK_SOFT_BITSCAN
+    ForEachSquareByHalves(b, f);
 #else
     for (; b; b = WithoutAnySquare(b)) f(AnySquare(b));
 #endif
