@@ -33,6 +33,21 @@ constexpr OutpostTable Outpost = MakeOutpost();
 constexpr BitBoard nn[2] = {SquareBit(B1) | SquareBit(G1), SquareBit(B8) | SquareBit(G8)};
 constexpr BitBoard bb[2] = {SquareBit(C1) | SquareBit(F1), SquareBit(C8) | SquareBit(F8)};
 
+// The moves that make a pawn's early moves too many: one on the wing files
+// a, b, g and h, two in the centre (one step there is fine).
+struct PawnMovesTable {
+    int v[64];
+};
+constexpr PawnMovesTable MakePawnMoves() {
+    PawnMovesTable t{};
+    for (int sq = 0; sq < 64; sq++) {
+        const int f = sq & 7;
+        t.v[sq] = (f <= 1 || f >= 6) ? 1 : 2;
+    }
+    return t;
+}
+constexpr PawnMovesTable PawnMovesAllowed = MakePawnMoves();
+
 // What every piece scorer of one colour needs about the position.
 struct Sides {
     int s, x;
@@ -200,9 +215,8 @@ int ScoreDev(int side) {
     });
     // Wing pawns should stay put; centre pawns may take one step. A pawn on
     // its own second rank has never moved.
-    constexpr BitBoard WING_FILES = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
     ForEachSquare(mine[PIECE_PAWN] & ~brank7[side ^ 1], [&](int sq) {
-        if (Mvboard[sq] >= ((WING_FILES & BitPosArray[sq]) ? 1 : 2)) score -= 6;
+        if (Mvboard[sq] >= PawnMovesAllowed.v[sq]) score -= 6;
     });
     return score;
 }
