@@ -21,17 +21,6 @@ int EvalCnt;
 std::int16_t RootPieces;
 std::int16_t RootPawns;
 
-const int EndingKing[64] = {
-    0,  6,  12, 18, 18, 12, 6,  0,   // rank 1
-    6,  12, 18, 24, 24, 18, 12, 6,   // rank 2
-    12, 18, 24, 32, 32, 24, 18, 12,  // rank 3
-    18, 24, 32, 48, 48, 32, 24, 18,  // rank 4
-    18, 24, 32, 48, 48, 32, 24, 18,  // rank 5
-    12, 18, 24, 32, 32, 24, 18, 12,  // rank 6
-    6,  12, 18, 24, 24, 18, 12, 6,   // rank 7
-    0,  6,  12, 18, 18, 12, 6,  0,   // rank 8
-};
-
 const BitBoard brank7[2] = {Ranks(6, 6), Ranks(1, 1)};
 const BitBoard brank8[2] = {Ranks(7, 7), Ranks(0, 0)};
 
@@ -62,12 +51,8 @@ inline int Relative(int side, int winner, int bonus) {
     return (side == winner ? bonus : -bonus) + board.material[side] - board.material[side ^ 1];
 }
 
-}  // namespace
-
-const BitBoard WHITESQUARES = LightSquares();
-const BitBoard BLACKSQUARES = ~LightSquares();
-
-int DoubleQR7(int side) {
+// DoubleQR7, taken in line by Evaluate: the ARM compiler would call it.
+[[gnu::always_inline]] inline int HeavyOnSeventh(int side) {
     const int x = side ^ 1;
     const BitBoard heavy = board.byPiece[side][PIECE_ROOK] | board.byPiece[side][PIECE_QUEEN];
     if (!Several(heavy & brank7[side])) return 0;
@@ -76,6 +61,13 @@ int DoubleQR7(int side) {
         return 30;
     return 0;
 }
+
+}  // namespace
+
+const BitBoard WHITESQUARES = LightSquares();
+const BitBoard BLACKSQUARES = ~LightSquares();
+
+int DoubleQR7(int side) { return HeavyOnSeventh(side); }
 
 int LoneKing(int side, int loser) {
     const int w = loser ^ 1;
@@ -162,8 +154,8 @@ int Evaluate(int alpha, int beta) {
         P1 -= ScoreK(x);
         P1 += BishopTrapped(s);
         P1 -= BishopTrapped(x);
-        P1 += DoubleQR7(s);
-        P1 -= DoubleQR7(x);
+        P1 += HeavyOnSeventh(s);
+        P1 -= HeavyOnSeventh(x);
         score = m + P1;
 
         if (alpha <= score + lazyscore[s] && score - lazyscore[s] <= beta) {

@@ -25,7 +25,16 @@ extern BitBoard weaked[2];
 // Value of a passed pawn by colour and rank index (0 = rank 1).
 extern const int Passed[2][8];
 // Centralisation of a king, by square.
-extern const int EndingKing[64];
+inline constexpr int EndingKing[64] = {
+    0,  6,  12, 18, 18, 12, 6,  0,   // rank 1
+    6,  12, 18, 24, 24, 18, 12, 6,   // rank 2
+    12, 18, 24, 32, 32, 24, 18, 12,  // rank 3
+    18, 24, 32, 48, 48, 32, 24, 18,  // rank 4
+    18, 24, 32, 48, 48, 32, 24, 18,  // rank 5
+    12, 18, 24, 32, 32, 24, 18, 12,  // rank 6
+    6,  12, 18, 24, 24, 18, 12, 6,   // rank 7
+    0,  6,  12, 18, 18, 12, 6,  0,   // rank 8
+};
 
 // Square sets seen from each colour.
 extern const BitBoard brank7[2];     // rank 7 for white, rank 2 for black
@@ -63,8 +72,9 @@ int Evaluate(int alpha, int beta);
 // as Evaluate does) and computerplays; the cached part depends on both.
 int ScoreP(int side);
 
-// Piece scorers of the second stage, in favour of side. Need GenAtaks,
-// FindPins(&pinned) and both ScoreP calls to have run.
+// Piece scorers of the second stage, in favour of side. Need GenAtaks (they
+// read its SliderAtaks), FindPins(&pinned) and both ScoreP calls to have run
+// on this position.
 int ScoreN(int side);
 int ScoreB(int side);
 int ScoreR(int side);

@@ -13,6 +13,25 @@ constexpr BitBoard Ranks(int r0, int r1) {
     return b;
 }
 
+// Calls f(sq) for each square of b, in an order of the processor's choosing
+// (for sums and unions). Without a bit-scan instruction the two 32-bit
+// halves are walked apart: no 64-bit borrow and no test of which half a
+// square is in.
+template <class F>
+inline void ForEachSquareByHalves(BitBoard b, F f) {
+    for (auto w = static_cast<std::uint32_t>(b); w; w &= w - 1) f(63 - bitscan::TrailingZeros(w));
+    for (auto w = static_cast<std::uint32_t>(b >> 32); w; w &= w - 1)
+        f(31 - bitscan::TrailingZeros(w));
+}
+template <class F>
+inline void ForEachSquare(BitBoard b, F f) {
+#ifdef ZARNIK_SOFT_BITSCAN
+    ForEachSquareByHalves(b, f);
+#else
+    for (; b; b = WithoutAnySquare(b)) f(AnySquare(b));
+#endif
+}
+
 // Counting for sets of a few squares at most: one step per member.
 inline int FewCount(BitBoard b) {
     int n = 0;

@@ -23,6 +23,41 @@ constexpr int KingSq[64] = {
     24, 24, 24, 16, 16, 0,  32, 32,  // rank 8
 };
 
+// Middlegame and endgame placement blended by phase.
+constexpr int Placement(int k, int phase) {
+    return (KingSq[k] * (6 - phase) + EndingKing[k] * phase) / 6;
+}
+// The same for the phases 0 to 5 that reach the middlegame score.
+struct PlacementTable {
+    int v[6][64];
+};
+constexpr PlacementTable MakePlacement() {
+    PlacementTable t{};
+    for (int p = 0; p < 6; p++)
+        for (int k = 0; k < 64; k++) t.v[p][k] = Placement(k, p);
+    return t;
+}
+constexpr PlacementTable PLACEMENT = MakePlacement();
+
+// The king's steps onto the rank in front of it, per colour and square.
+struct FrontTable {
+    BitBoard v[2][64];
+};
+constexpr FrontTable MakeFront() {
+    FrontTable t{};
+    for (int k = 0; k < 64; k++) {
+        const int r = k >> 3, f = k & 7;
+        for (int side = 0; side < 2; side++) {
+            const int front = side == SIDE_WHITE ? r + 1 : r - 1;
+            if (front < 0 || front > 7) continue;
+            for (int g = f - 1; g <= f + 1; g++)
+                if (g >= 0 && g <= 7) t.v[side][k] |= SquareBit(front * 8 + g);
+        }
+    }
+    return t;
+}
+constexpr FrontTable FRONT = MakeFront();
+
 // Shelter by number of covering pawns.
 constexpr int pawncover[9] = {-60, -30, 0, 5, 30, 30, 30, 30, 30};
 // Eighths of the middlegame score kept, by phase.
@@ -72,17 +107,14 @@ int ScoreK(int side) {
     if (phase > 5) return Endgame(s, k);
 
     const int kf = ROW(k);
-    const int kr = RANK(k);
     const int xkf = ROW(board.kingSquare[x]);
     const BitBoard P = board.byPiece[s][PIECE_PAWN];
     const BitBoard E = board.byPiece[x][PIECE_PAWN];
     const bool white = s == SIDE_WHITE;
 
     // Pawn cover on the rank in front of the king.
-    const int front = white ? kr + 1 : kr - 1;
-    const int cover =
-        (front >= 0 && front <= 7) ? FewCount(P & MoveArray[PIECE_KING][k] & RankBit[front]) : 0;
-    int S = (KingSq[k] * (6 - phase) + EndingKing[k] * phase) / 6 + pawncover[cover];
+    const int cover = FewCount(P & FRONT.v[s][k]);
+    int S = (phase >= 0 ? PLACEMENT.v[phase][k] : Placement(k, phase)) + pawncover[cover];
 
     // Castling prospects: the cover of the wing the king can still go to.
     if (!board.hasCastled[s]) {

@@ -6,9 +6,11 @@
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/evalutil.h"
+#include "engine/movegen/attacks.h"
 #include "engine/search/hashtable.h"
 
 using evalutil::FewCount;
+using evalutil::ForEachSquare;
 using evalutil::Ranks;
 
 BitBoard passed[2];
@@ -52,6 +54,15 @@ constexpr int IsolaniClosed[8] = {8, 10, 12, 14, 14, 12, 10, 8};
 // Ranks 6-7 for white, 3-2 for black: where connected passers are close.
 constexpr BitBoard brank67[2] = {Ranks(5, 6), Ranks(1, 2)};
 
+// The files holding a man of b as one byte, file a the top bit (a rank's own
+// bit order), and the bit of file f in it.
+inline unsigned FilesOf(BitBoard b) {
+    auto w = static_cast<std::uint32_t>(b | (b >> 32));
+    w |= w >> 16;
+    return (w | (w >> 8)) & 0xFFu;
+}
+constexpr unsigned FileOfSet(int f) { return 0x80u >> f; }
+
 // Own pawns guarding t, and enemy pawns hitting it (two at most each).
 inline int Defenders(BitBoard own, int t, int x) { return FewCount(own & MoveArray[ptype[x]][t]); }
 inline int Attackers(BitBoard enemy, int t, int s) {
@@ -71,8 +82,7 @@ int PawnStructure(int s, BitBoard* passOut, BitBoard* weakOut) {
     BitBoard pass = 0;
     BitBoard weak = 0;
 
-    for (BitBoard b = P; b; b = WithoutAnySquare(b)) {
-        const int sq = AnySquare(b);
+    ForEachSquare(P, [&](int sq) {
         const int f = ROW(sq);
         score += PawnSq.v[s][sq];
 
@@ -97,17 +107,26 @@ int PawnStructure(int s, BitBoard* passOut, BitBoard* weakOut) {
                 score -= phase + 8;
             }
         }
+    });
 
-        const BitBoard hits = MoveArray[ptype[s]][sq];
-        if ((hits & E) && (hits & P)) score -= 18;
-    }
+    // Pawns hitting an enemy pawn while guarding one of their own.
+    score -= 18 * FewCount(P & PawnAttacks(x, E) & PawnAttacks(x, P));
 
-    for (int f = 0; f < 8; f++) {
-        const BitBoard onFile = P & FileBit[f];
-        if (!onFile) continue;
-        const int k = FewCount(onFile);
-        if (k >= 2) score -= phase + 8;
-        if (!(P & IsolaniMask[f])) {
+    // Doubled: one penalty a file holding two or more, found as the files of
+    // the pawns with another one behind them.
+    BitBoard behind = P >> 8;
+    behind |= behind >> 8;
+    behind |= behind >> 16;
+    behind |= behind >> 32;
+    for (unsigned d = FilesOf(P & behind); d; d &= d - 1) score -= phase + 8;
+
+    // Isolated: files with pawns and none beside them (rare, so a plain walk).
+    const unsigned files = FilesOf(P);
+    if (const unsigned iso = files & ~((files << 1) | (files >> 1))) {
+        for (int f = 0; f < 8; f++) {
+            if (!(iso & FileOfSet(f))) continue;
+            const BitBoard onFile = P & FileBit[f];
+            const int k = FewCount(onFile);
             score -= k * ((E & FileBit[f]) ? IsolaniClosed[f] : IsolaniOpen[f]);
             weak |= onFile;
         }

@@ -8,6 +8,7 @@
 
 using evalutil::Activity;
 using evalutil::FewCount;
+using evalutil::ForEachSquare;
 using evalutil::Several;
 using evalutil::Single;
 
@@ -31,6 +32,21 @@ constexpr OutpostTable Outpost = MakeOutpost();
 // Starting squares of the knights and bishops.
 constexpr BitBoard nn[2] = {SquareBit(B1) | SquareBit(G1), SquareBit(B8) | SquareBit(G8)};
 constexpr BitBoard bb[2] = {SquareBit(C1) | SquareBit(F1), SquareBit(C8) | SquareBit(F8)};
+
+// The moves that make a pawn's early moves too many: one on the wing files
+// a, b, g and h, two in the centre (one step there is fine).
+struct PawnMovesTable {
+    int v[64];
+};
+constexpr PawnMovesTable MakePawnMoves() {
+    PawnMovesTable t{};
+    for (int sq = 0; sq < 64; sq++) {
+        const int f = sq & 7;
+        t.v[sq] = (f <= 1 || f >= 6) ? 1 : 2;
+    }
+    return t;
+}
+constexpr PawnMovesTable PawnMovesAllowed = MakePawnMoves();
 
 // What every piece scorer of one colour needs about the position.
 struct Sides {
@@ -66,8 +82,9 @@ inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
 }
 
 // The scorers below take what Look gives, so that one evaluation works it
-// out once a side rather than once a piece kind.
-int KnightTerms(const Sides& v) {
+// out once a side rather than once a piece kind. ScorePieces takes them in
+// line: four calls a side cost more than their shared set-up.
+[[gnu::always_inline]] inline int KnightTerms(const Sides& v) {
     const BitBoard N = board.byPiece[v.s][PIECE_KNIGHT];
     if (!N) return 0;
     int score = -30 * FewCount(N & pinned);
@@ -82,7 +99,7 @@ int KnightTerms(const Sides& v) {
     return score;
 }
 
-int BishopTerms(const Sides& v) {
+[[gnu::always_inline]] inline int BishopTerms(const Sides& v) {
     const int side = v.s;
     const BitBoard B = board.byPiece[side][PIECE_BISHOP];
     if (!B) return 0;
@@ -91,7 +108,7 @@ int BishopTerms(const Sides& v) {
     int score = -30 * FewCount(B & pinned);
     for (BitBoard b = B; b; b = WithoutAnySquare(b)) {
         const int sq = AnySquare(b);
-        const BitBoard plain = BishopAttacks(sq);
+        const BitBoard plain = SliderAtaks[sq];
         score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
         score += OutpostBonus(v, sq, 8, 16);
         // Fianchetto in front of the castled king.
@@ -106,7 +123,7 @@ int BishopTerms(const Sides& v) {
     return score;
 }
 
-int RookTerms(const Sides& v) {
+[[gnu::always_inline]] inline int RookTerms(const Sides& v) {
     const int side = v.s;
     const BitBoard R = board.byPiece[side][PIECE_ROOK];
     if (!R) return 0;
@@ -119,7 +136,7 @@ int RookTerms(const Sides& v) {
         const int sq = AnySquare(b);
         const int f = ROW(sq);
         const BitBoard file = FileBit[f];
-        const BitBoard plain = RookAttacks(sq);
+        const BitBoard plain = SliderAtaks[sq];
         score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
 
         if (phase < 7 && !(v.ownPawns & file)) {
@@ -149,7 +166,7 @@ int RookTerms(const Sides& v) {
     return score;
 }
 
-int QueenTerms(const Sides& v) {
+[[gnu::always_inline]] inline int QueenTerms(const Sides& v) {
     const int side = v.s;
     const BitBoard Q = board.byPiece[side][PIECE_QUEEN];
     if (!Q) return side == computer ? -25 : 0;
@@ -160,12 +177,12 @@ int QueenTerms(const Sides& v) {
     int score = -90 * FewCount(Q & pinned);
     for (BitBoard b = Q; b; b = WithoutAnySquare(b)) {
         const int sq = AnySquare(b);
-        const BitBoard diag = BishopAttacks(sq);
-        const BitBoard line = RookAttacks(sq);
-        const bool xray = (diag & diagonal) || (line & straight);
-        score += Activity(xray ? AttackXFrom(sq, side) : (diag | line), v.weights);
+        const BitBoard plain = SliderAtaks[sq];
+        const bool xray = (plain & diagonal & MoveArray[PIECE_BISHOP][sq]) ||
+                          (plain & straight & MoveArray[PIECE_ROOK][sq]);
+        score += Activity(xray ? AttackXFrom(sq, side) : plain, v.weights);
         if (distance[sq][kx] < 3) score += 12;
-        if ((diag | line) & v.enemyWeak) score += 2;
+        if (plain & v.enemyWeak) score += 2;
     }
     return score;
 }
@@ -184,33 +201,30 @@ int ScorePieces(int side) {
 
 int ScoreDev(int side) {
     const BitBoard* mine = board.byPiece[side];
-    int score =
-        -8 * (FewCount(mine[PIECE_KNIGHT] & nn[side]) + FewCount(mine[PIECE_BISHOP] & bb[side]));
+    // The knights' and bishops' home squares differ: one count for both.
+    int score = -8 * FewCount((mine[PIECE_KNIGHT] & nn[side]) | (mine[PIECE_BISHOP] & bb[side]));
     if (board.hasCastled[side] || GameCnt >= 38) return score;
 
     score -= Mvboard[board.kingSquare[side]] > 0 ? 28 : 8;
-    for (BitBoard b = mine[PIECE_ROOK]; b; b = WithoutAnySquare(b)) {
-        const int sq = AnySquare(b);
+    ForEachSquare(mine[PIECE_ROOK], [&](int sq) {
         if (Mvboard[sq] > 0) score -= 20;
-    }
+    });
     if (mine[PIECE_QUEEN] && Mvboard[FirstSquare(mine[PIECE_QUEEN])] > 0) score -= 40;
-    for (BitBoard b = mine[PIECE_KNIGHT] | mine[PIECE_BISHOP]; b; b = WithoutAnySquare(b)) {
-        const int sq = AnySquare(b);
+    ForEachSquare(mine[PIECE_KNIGHT] | mine[PIECE_BISHOP], [&](int sq) {
         if (Mvboard[sq] >= 2) score -= 7;
-    }
+    });
     // Wing pawns should stay put; centre pawns may take one step. A pawn on
     // its own second rank has never moved.
-    constexpr BitBoard WING_FILES = 0xC3C3C3C3C3C3C3C3ULL;  // files a, b, g, h
-    for (BitBoard b = mine[PIECE_PAWN] & ~brank7[side ^ 1]; b; b = WithoutAnySquare(b)) {
-        const int sq = AnySquare(b);
-        if (Mvboard[sq] >= ((WING_FILES & BitPosArray[sq]) ? 1 : 2)) score -= 6;
-    }
+    ForEachSquare(mine[PIECE_PAWN] & ~brank7[side ^ 1], [&](int sq) {
+        if (Mvboard[sq] >= PawnMovesAllowed.v[sq]) score -= 6;
+    });
     return score;
 }
 
 int BishopTrapped(int side) {
+    constexpr BitBoard corners[2] = {SquareBit(A7) | SquareBit(H7), SquareBit(A2) | SquareBit(H2)};
     const BitBoard B = board.byPiece[side][PIECE_BISHOP];
-    if (!B) return 0;
+    if (!(B & corners[side])) return 0;
     const BitBoard enemyPawns = board.byPiece[side ^ 1][PIECE_PAWN];
     // Bishop square and the pawn it would have to take to get out.
     static constexpr int trap[2][2][2] = {{{A7, B6}, {H7, G6}}, {{A2, B3}, {H2, G3}}};

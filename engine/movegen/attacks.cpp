@@ -1,6 +1,7 @@
 #include "engine/movegen/attacks.h"
 
 BitBoard Ataks[2][7];
+BitBoard SliderAtaks[64];
 BitBoard pinned;
 
 namespace {
@@ -56,7 +57,11 @@ BitBoard AttackTo(int sq, int s) {
 BitBoard AttackToBoth(int sq) {
     const BitBoard* w = board.byPiece[SIDE_WHITE];
     const BitBoard* b = board.byPiece[SIDE_BLACK];
-    return ShortAttackers(sq, SIDE_WHITE) | ShortAttackers(sq, SIDE_BLACK) |
+    // Knights and kings of both sides share their lookups.
+    return ((w[PIECE_KNIGHT] | b[PIECE_KNIGHT]) & MoveArray[PIECE_KNIGHT][sq]) |
+           ((w[PIECE_KING] | b[PIECE_KING]) & MoveArray[PIECE_KING][sq]) |
+           (w[PIECE_PAWN] & MoveArray[ptype[SIDE_BLACK]][sq]) |
+           (b[PIECE_PAWN] & MoveArray[ptype[SIDE_WHITE]][sq]) |
            SliderAttackers(sq, w[PIECE_BISHOP] | w[PIECE_QUEEN] | b[PIECE_BISHOP] | b[PIECE_QUEEN],
                            w[PIECE_ROOK] | w[PIECE_QUEEN] | b[PIECE_ROOK] | b[PIECE_QUEEN]);
 }
@@ -135,19 +140,21 @@ void GenAtaks() {
         for (int k = 0; k < 7; k++) a[k] = 0;
         for (BitBoard b = p[PIECE_KNIGHT]; b; b = WithoutAnySquare(b))
             a[PIECE_KNIGHT] |= MoveArray[PIECE_KNIGHT][AnySquare(b)];
-        for (BitBoard b = p[PIECE_BISHOP]; b; b = WithoutAnySquare(b))
-            a[PIECE_BISHOP] |= BishopAttacks(AnySquare(b));
-        for (BitBoard b = p[PIECE_ROOK]; b; b = WithoutAnySquare(b))
-            a[PIECE_ROOK] |= RookAttacks(AnySquare(b));
-        for (BitBoard b = p[PIECE_QUEEN]; b; b = WithoutAnySquare(b))
-            a[PIECE_QUEEN] |= QueenAttacks(AnySquare(b));
+        for (BitBoard b = p[PIECE_BISHOP]; b; b = WithoutAnySquare(b)) {
+            const int sq = AnySquare(b);
+            a[PIECE_BISHOP] |= SliderAtaks[sq] = BishopAttacks(sq);
+        }
+        for (BitBoard b = p[PIECE_ROOK]; b; b = WithoutAnySquare(b)) {
+            const int sq = AnySquare(b);
+            a[PIECE_ROOK] |= SliderAtaks[sq] = RookAttacks(sq);
+        }
+        for (BitBoard b = p[PIECE_QUEEN]; b; b = WithoutAnySquare(b)) {
+            const int sq = AnySquare(b);
+            a[PIECE_QUEEN] |= SliderAtaks[sq] = QueenAttacks(sq);
+        }
         for (BitBoard b = p[PIECE_KING]; b; b = WithoutAnySquare(b))
             a[PIECE_KING] |= MoveArray[PIECE_KING][AnySquare(b)];
-        BitBoard pawns = p[PIECE_PAWN];
-        if (s == SIDE_WHITE)
-            a[PIECE_PAWN] = ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);
-        else
-            a[PIECE_PAWN] = ((pawns & ~FileBit[7]) << 7) | ((pawns & ~FileBit[0]) << 9);
+        a[PIECE_PAWN] = PawnAttacks(s, p[PIECE_PAWN]);
         a[0] = a[1] | a[2] | a[3] | a[4] | a[5] | a[6];
     }
 }
@@ -158,27 +165,32 @@ void FindPins(BitBoard* out) {
         int x = s ^ 1;
         const BitBoard* p = board.byPiece[s];
         const BitBoard* o = board.byPiece[x];
-        BitBoard loose = ~Ataks[x][0];  // x's men nobody of x defends
-        for (int kind = PIECE_BISHOP; kind <= PIECE_QUEEN; kind++) {
-            BitBoard targets;
-            if (kind == PIECE_BISHOP)
-                targets = o[PIECE_ROOK] | o[PIECE_QUEEN] | o[PIECE_KING] |
-                          ((o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            else if (kind == PIECE_ROOK)
-                targets = o[PIECE_QUEEN] | o[PIECE_KING] |
-                          ((o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            else
-                targets =
-                    o[PIECE_KING] |
-                    ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
-            for (BitBoard sl = p[kind]; sl; sl = WithoutAnySquare(sl)) {
-                int a = AnySquare(sl);
-                for (BitBoard t = targets & MoveArray[kind][a]; t; t = WithoutAnySquare(t)) {
-                    int ts = AnySquare(t);
-                    BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
-                    // Exactly one man between, and one of x's: no count needed.
-                    if ((between & board.bySide[x]) && !(between & (between - 1))) pins |= between;
-                }
+        const BitBoard sliders = p[PIECE_BISHOP] | p[PIECE_ROOK] | p[PIECE_QUEEN];
+        if (!sliders) continue;
+        const BitBoard loose = ~Ataks[x][0];  // x's men nobody of x defends
+        // What each kind of slider gains by a pin: a more valuable man, the
+        // king, or one nobody defends.
+        BitBoard targets[PIECE_QUEEN + 1];
+        targets[PIECE_BISHOP] = o[PIECE_ROOK] | o[PIECE_QUEEN] | o[PIECE_KING] |
+                                ((o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+        targets[PIECE_ROOK] = o[PIECE_QUEEN] | o[PIECE_KING] |
+                              ((o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+        targets[PIECE_QUEEN] =
+            o[PIECE_KING] |
+            ((o[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_BISHOP] | o[PIECE_KNIGHT]) & loose);
+        for (BitBoard sl = sliders; sl; sl = WithoutAnySquare(sl)) {
+            int a = AnySquare(sl);
+            // The shielding man is one the slider hits; a target it hits
+            // has nothing between.
+            const BitBoard hits = SliderAtaks[a];
+            if (!(hits & board.bySide[x])) continue;
+            const int kind = cboard[a];
+            for (BitBoard t = targets[kind] & MoveArray[kind][a] & ~hits; t;
+                 t = WithoutAnySquare(t)) {
+                int ts = AnySquare(t);
+                BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
+                // Exactly one man between, and one of x's: no count needed.
+                if ((between & board.bySide[x]) && !(between & (between - 1))) pins |= between;
             }
         }
     }

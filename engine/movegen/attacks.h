@@ -29,12 +29,23 @@ inline BitBoard RookAttacks(int sq) {
            Rook90Atak[sq][BoardByte(board.occupied90, Shift90[sq] >> 3)];
 }
 
+// Squares the pawns of side s standing on the set attack. A pawn of s on a
+// square attacks a man of the set exactly when the set's squares, taken as
+// pawns of the other side, attack that square.
+inline BitBoard PawnAttacks(int s, BitBoard pawns) {
+    return s == SIDE_WHITE ? ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7)
+                           : ((pawns & ~FileBit[7]) << 7) | ((pawns & ~FileBit[0]) << 9);
+}
+
 // Squares a queen on sq attacks with the current occupancy.
 inline BitBoard QueenAttacks(int sq) { return BishopAttacks(sq) | RookAttacks(sq); }
 
 // Ataks[s][p]: squares attacked by s's pieces of kind p, own men included;
 // Ataks[s][0] is the union. Filled by GenAtaks.
 extern BitBoard Ataks[2][7];
+// Plain attacks of the bishop, rook or queen on each square, as the last
+// GenAtaks found them; the other squares hold stale sets.
+extern BitBoard SliderAtaks[64];
 // Men of either side that alone shield a more valuable or undefended man
 // (or the king) from an enemy slider; filled by FindPins(pinned).
 extern BitBoard pinned;
@@ -71,7 +82,7 @@ int PinnedOnKing(int sq, int s);
 // of the same line type. Empty for an empty square.
 BitBoard AttackXFrom(int sq, int s);
 
-// Fills Ataks for both sides.
+// Fills Ataks for both sides, and SliderAtaks for their sliders.
 void GenAtaks();
 
 // Writes the set of shielding men of both sides to *out. GenAtaks must

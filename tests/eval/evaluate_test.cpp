@@ -1,6 +1,6 @@
 // The evaluation driver: the early exits, the lazy stages and their margins,
-// the corrections after them, the "show" command's breakdown, and
-// properties over the test suite's positions.
+// the corrections after them, the "show" command's breakdown, properties
+// over the test suite's positions, and the evaluation's set walk.
 #include "tests/eval/eval_fixture.h"
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "engine/commands/commands.h"
 #include "engine/commands/info_commands.h"
 #include "engine/eval/endgame.h"
+#include "engine/eval/evalutil.h"
 #include "engine/movegen/movegen.h"
 #include "engine/records/display.h"
 
@@ -470,3 +471,20 @@ TEST(Evaluate, HandMadePositionsStayWithinTheTables) {
 }
 
 }  // namespace
+
+// The walk by halves is the one the handheld runs; here it is checked
+// against the set on both halves, their edges and the empty set.
+TEST(EvalUtil, WalkByHalvesVisitsEachSquareOnce) {
+    const BitBoard sets[] = {0, ~BitBoard{0}, SquareBit(A1) | SquareBit(H8),
+                             SquareBit(H4) | SquareBit(A5), 0x00FF00000000FF01ULL};
+    for (const BitBoard b : sets) {
+        BitBoard seen = 0;
+        int n = 0;
+        evalutil::ForEachSquareByHalves(b, [&](int sq) {
+            seen |= SquareBit(sq);
+            n++;
+        });
+        EXPECT_EQ(seen, b);
+        EXPECT_EQ(n, PopCount(b));
+    }
+}

@@ -31,6 +31,12 @@ const PawnCase kPawnCases[] = {
      Set({"e6"})},
     // Phase 8: c2 5, c3 -2, doubled -16, isolated with a black c-pawn 2 x -12.
     {"DoubledIsolated", "6k1/8/2p5/8/8/2P5/2P5/6K1 w - -", SIDE_WHITE, -37, 0, Set({"c2", "c3"})},
+    // Phase 8, a knight keeps the king from being bare: a2 5, a3 -2, h2 5;
+    // a4 passed 120 x 8 / 12 = 80, h2 48 x 8 / 12 = 32; three on a file
+    // doubled once -16; the a- and h-pawns isolated at the board's edges
+    // 3 x -22 and -22.
+    {"TripledAndEdgeFiles", "1n4k1/8/8/8/P7/P7/P6P/6K1 w - -", SIDE_WHITE, 16, Set({"a4", "h2"}),
+     Set({"a2", "a3", "a4", "h2"})},
     // The black c6 pawn: -2, isolated with white c-pawns -12.
     {"IsolatedBlack", "6k1/8/2p5/8/8/2P5/2P5/6K1 w - -", SIDE_BLACK, -14, 0, Set({"c6"})},
     // Phase 8: d3 6 and backward (its stop square d4 hit by e5, guarded by
