@@ -32,9 +32,16 @@ inline BitBoard RookAttacks(int sq) {
 // Squares the pawns of side s standing on the set attack. A pawn of s on a
 // square attacks a man of the set exactly when the set's squares, taken as
 // pawns of the other side, attack that square.
+// The two capture directions apart: a white pawn on sq hits sq + 7 and
+// sq + 9, a black one sq - 7 and sq - 9, none across the board's edge.
+inline BitBoard PawnHitsBy7(int s, BitBoard pawns) {
+    return s == SIDE_WHITE ? (pawns & ~FileBit[0]) >> 7 : (pawns & ~FileBit[7]) << 7;
+}
+inline BitBoard PawnHitsBy9(int s, BitBoard pawns) {
+    return s == SIDE_WHITE ? (pawns & ~FileBit[7]) >> 9 : (pawns & ~FileBit[0]) << 9;
+}
 inline BitBoard PawnAttacks(int s, BitBoard pawns) {
-    return s == SIDE_WHITE ? ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7)
-                           : ((pawns & ~FileBit[7]) << 7) | ((pawns & ~FileBit[0]) << 9);
+    return PawnHitsBy9(s, pawns) | PawnHitsBy7(s, pawns);
 }
 
 // Squares a queen on sq attacks with the current occupancy.

@@ -16,18 +16,16 @@ template <int S>
 int PawnCount(BitBoard pawns, BitBoard mask) {
     const BitBoard empty = ~board.occupied;
     const BitBoard enemies = board.bySide[S ^ 1];
-    BitBoard single, twice, left, right, last;
+    const BitBoard left = PawnHitsBy7(S, pawns) & enemies & mask;
+    const BitBoard right = PawnHitsBy9(S, pawns) & enemies & mask;
+    BitBoard single, twice, last;
     if constexpr (S == SIDE_WHITE) {
         single = (pawns >> 8) & empty;
         twice = ((single & RankBit[2]) >> 8) & empty & mask;
-        left = ((pawns & ~FileBit[0]) >> 7) & enemies & mask;
-        right = ((pawns & ~FileBit[7]) >> 9) & enemies & mask;
         last = RankBit[7];
     } else {
         single = (pawns << 8) & empty;
         twice = ((single & RankBit[5]) << 8) & empty & mask;
-        left = ((pawns & ~FileBit[7]) << 7) & enemies & mask;
-        right = ((pawns & ~FileBit[0]) << 9) & enemies & mask;
         last = RankBit[0];
     }
     single &= mask;
@@ -42,11 +40,7 @@ template <int X>
 BitBoard ShortRangeAttacks() {
     const BitBoard* o = board.byPiece[X];
     const BitBoard pawns = o[PIECE_PAWN];
-    BitBoard a = MoveArray[PIECE_KING][board.kingSquare[X]];
-    if constexpr (X == SIDE_WHITE)
-        a |= ((pawns & ~FileBit[7]) >> 9) | ((pawns & ~FileBit[0]) >> 7);
-    else
-        a |= ((pawns & ~FileBit[7]) << 7) | ((pawns & ~FileBit[0]) << 9);
+    BitBoard a = MoveArray[PIECE_KING][board.kingSquare[X]] | PawnAttacks(X, pawns);
     for (BitBoard b = o[PIECE_KNIGHT]; b; b = WithoutAnySquare(b))
         a |= MoveArray[PIECE_KNIGHT][AnySquare(b)];
     return a;

@@ -120,13 +120,9 @@ void PawnCaptureMoves(int s) {
     int ep = board.epSquare;
     BitBoard targets = board.bySide[s ^ 1];
     if (ep >= 0) targets |= BitPosArray[ep];
-    if (s == SIDE_WHITE) {
-        PawnCaptures(((pawns & ~FileBit[0]) >> 7) & targets, -7, ep);
-        PawnCaptures(((pawns & ~FileBit[7]) >> 9) & targets, -9, ep);
-    } else {
-        PawnCaptures(((pawns & ~FileBit[7]) << 7) & targets, 7, ep);
-        PawnCaptures(((pawns & ~FileBit[0]) << 9) & targets, 9, ep);
-    }
+    const int back = s == SIDE_WHITE ? -1 : 1;
+    PawnCaptures(PawnHitsBy7(s, pawns) & targets, 7 * back, ep);
+    PawnCaptures(PawnHitsBy9(s, pawns) & targets, 9 * back, ep);
 }
 
 // Single advances (those onto the last rank only when promotions is set),
