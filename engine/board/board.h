@@ -315,9 +315,19 @@ inline int LeadingZeros(std::uint32_t x) {
     }
     return n + Lz8[x >> 24];
 }
-// Non-zero x: the lowest bit alone, one 32-bit multiply (one instruction
-// there) and a lookup.
-inline int TrailingZeros(std::uint32_t x) { return DeBruijnBit[((x & (0u - x)) * DeBruijn) >> 27]; }
+// Non-zero x: the lowest bit alone, one 32-bit multiply and a lookup.
+inline int TrailingZeros(std::uint32_t x) {
+    const std::uint32_t low = x & (0u - x);
+#if defined(__arm__) && !defined(__thumb__)
+    // For the ARM920T gcc spells this multiply as six shifts and adds; the
+    // core's multiplier stops early on a one-bit operand (2-4 cycles).
+    std::uint32_t product;
+    asm("mul %0, %1, %2" : "=&r"(product) : "r"(DeBruijn), "r"(low));
+    return DeBruijnBit[product >> 27];
+#else
+    return DeBruijnBit[(low * DeBruijn) >> 27];
+#endif
+}
 }  // namespace bitscan
 
 inline int FirstSquarePortable(BitBoard b) {
