@@ -66,11 +66,21 @@ inline Sides Look(int s) {
             weaked[x]};
 }
 
-// The attacks seeing through own sliders of the same line differ from the
-// plain ones only when a plain attack lands on such a slider, which is rare:
-// take the plain set, and the x-ray walk only then.
-inline BitBoard XrayAttacks(int sq, int s, BitBoard plain, BitBoard seeThrough) {
-    return (plain & seeThrough) ? AttackXFrom(sq, s) : plain;
+// The attacks seeing through own sliders of the same line (AttackXFrom's
+// set): where a plain attack lands on such a slider, the line goes on as
+// that slider's own attack beyond it, which GenAtaks already holds; a chain
+// of them is followed man by man. seeThrough must hold only sliders moving
+// along every line of the plain set they stand on.
+inline BitBoard XrayAttacks(int sq, BitBoard plain, BitBoard seeThrough) {
+    BitBoard x = plain;
+    for (BitBoard hit = plain & seeThrough; hit;) {
+        const int t = AnySquare(hit);
+        hit = WithoutAnySquare(hit);
+        const BitBoard beyond = SliderAtaks[t] & Ray[t][directions[sq][t]];
+        x |= beyond;
+        hit |= beyond & seeThrough;
+    }
+    return x;
 }
 
 // Outpost bonus for a minor piece: the square is an outpost and no enemy pawn
@@ -109,7 +119,7 @@ inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
     for (BitBoard b = B; b; b = WithoutAnySquare(b)) {
         const int sq = AnySquare(b);
         const BitBoard plain = SliderAtaks[sq];
-        score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
+        score += Activity(XrayAttacks(sq, plain, seeThrough), v.weights);
         score += OutpostBonus(v, sq, 8, 16);
         // Fianchetto in front of the castled king.
         if (side == SIDE_WHITE) {
@@ -137,7 +147,7 @@ inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
         const int f = ROW(sq);
         const BitBoard file = FileBit[f];
         const BitBoard plain = SliderAtaks[sq];
-        score += Activity(XrayAttacks(sq, side, plain, seeThrough), v.weights);
+        score += Activity(XrayAttacks(sq, plain, seeThrough), v.weights);
 
         if (phase < 7 && !(v.ownPawns & file)) {
             if (f == 5 && ROW(kx) >= 4) score += 40;
@@ -178,9 +188,9 @@ inline int OutpostBonus(const Sides& v, int sq, int plain, int defended) {
     for (BitBoard b = Q; b; b = WithoutAnySquare(b)) {
         const int sq = AnySquare(b);
         const BitBoard plain = SliderAtaks[sq];
-        const bool xray = (plain & diagonal & MoveArray[PIECE_BISHOP][sq]) ||
-                          (plain & straight & MoveArray[PIECE_ROOK][sq]);
-        score += Activity(xray ? AttackXFrom(sq, side) : plain, v.weights);
+        const BitBoard lined =
+            (diagonal & MoveArray[PIECE_BISHOP][sq]) | (straight & MoveArray[PIECE_ROOK][sq]);
+        score += Activity(XrayAttacks(sq, plain, lined), v.weights);
         if (distance[sq][kx] < 3) score += 12;
         if (plain & v.enemyWeak) score += 2;
     }

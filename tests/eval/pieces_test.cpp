@@ -51,6 +51,11 @@ const TermCase kTermCases[] = {
     // Rook b7, phase 8: X 14, near h8 f7 g7 h7, near a1 b1 b2 b3: 80; on
     // the seventh with the king on the eighth +30.
     {"RookOnSeventh", "7k/1R6/8/8/8/8/8/K7 b - -", ScoreR, SIDE_WHITE, 110, 0},
+    // Rooks a1 b1 and queen c1 in a row: each rook sees through the next man
+    // along the rank. Rook a1: X a2-a8, b1-h1 = 14, near h1 f1 g1 h1: 68;
+    // rook b1: X b2-b8, a1, c1-h1 = 14, near h1 3: 68; too late in the game
+    // for the open files to count.
+    {"RookBatteryChain", "7k/8/8/8/8/8/8/RRQ4K b - -", ScoreR, SIDE_WHITE, 136, 0},
     // Queen e4: X 27, centre 11, near f6 12, near a1 b1 c2: 4 x 52 = 208;
     // king within distance 2 +12.
     {"QueenNearKing", "8/8/5k2/8/4Q3/8/8/K7 b - -", ScoreQ, SIDE_WHITE, 220, 0},
