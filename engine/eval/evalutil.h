@@ -32,11 +32,16 @@ inline void ForEachSquare(BitBoard b, F f) {
 #endif
 }
 
-// Counting for sets of a few squares at most: one step per member.
+// Counting for sets of a few squares at most: one step per member, unless
+// the processor counts in one instruction.
 inline int FewCount(BitBoard b) {
+#if defined(__POPCNT__) || defined(__aarch64__)
+    return PopCount(b);
+#else
     int n = 0;
     for (; b; b &= b - 1) n++;
     return n;
+#endif
 }
 
 // Two or more squares / exactly one square.
