@@ -206,8 +206,12 @@ int MateScan(int s) {
     // A queen off every line through the king's ring is answered by one
     // lookup, without the occupancy.
     if (!(MoveArray[PIECE_QUEEN][q] & ring)) return 0;
+    // Only the kinds of line that meet the ring need the occupancy.
+    BitBoard reach = 0;
+    if (MoveArray[PIECE_BISHOP][q] & ring) reach = BishopAttacks(q) & ring;
+    if (MoveArray[PIECE_ROOK][q] & ring) reach |= RookAttacks(q) & ring;
     BitBoard kingBit = board.byPiece[s][PIECE_KING];
-    for (BitBoard t = QueenAttacks(q) & ring; t; t = WithoutAnySquare(t)) {
+    for (BitBoard t = reach; t; t = WithoutAnySquare(t)) {
         int ts = AnySquare(t);
         if (AttackTo(ts, s) == kingBit && AttackXTo(ts, x) != board.byPiece[x][PIECE_QUEEN])
             return 1;
