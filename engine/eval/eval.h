@@ -90,8 +90,16 @@ int ScoreK(int side);
 int ScoreDev(int side);
 
 // -250 for each bishop of side shut in on a7/h7 (a2/h2 for black) that
-// would lose material taking its way out; 0, -250 or -500.
-int BishopTrapped(int side);
+// would lose material taking its way out; 0, -250 or -500. Inline: almost
+// always no bishop stands there, and a call would cost more than the test.
+inline constexpr BitBoard kBishopTrapCorners[2] = {SquareBit(A7) | SquareBit(H7),
+                                                   SquareBit(A2) | SquareBit(H2)};
+int BishopTrappedOnCorner(int side);
+inline int BishopTrapped(int side) {
+    return (board.byPiece[side][PIECE_BISHOP] & kBishopTrapCorners[side])
+               ? BishopTrappedOnCorner(side)
+               : 0;
+}
 
 // Score from colour side's view of a position where colour loser has a bare
 // king and the other colour no pawns: material plus a bonus for driving the

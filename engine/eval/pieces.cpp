@@ -231,10 +231,8 @@ int ScoreDev(int side) {
     return score;
 }
 
-int BishopTrapped(int side) {
-    constexpr BitBoard corners[2] = {SquareBit(A7) | SquareBit(H7), SquareBit(A2) | SquareBit(H2)};
+int BishopTrappedOnCorner(int side) {
     const BitBoard B = board.byPiece[side][PIECE_BISHOP];
-    if (!(B & corners[side])) return 0;
     const BitBoard enemyPawns = board.byPiece[side ^ 1][PIECE_PAWN];
     // Bishop square and the pawn it would have to take to get out.
     static constexpr int trap[2][2][2] = {{{A7, B6}, {H7, G6}}, {{A2, B3}, {H2, G3}}};
