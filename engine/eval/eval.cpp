@@ -146,8 +146,7 @@ int Evaluate(int alpha, int beta) {
     if ((alpha <= m + maxposnscore[s] && m - maxposnscore[x] <= beta) || phase > 6) {
         EvalTerms t;
         EvalSetUpPawns(&t);
-        int P1 = ScoreDev(s);
-        P1 -= ScoreDev(x);
+        int P1 = DevelopmentLead(s);
         P1 += t.pawn[s];
         P1 -= t.pawn[x];
         P1 += ScoreK(s);

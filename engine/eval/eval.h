@@ -88,6 +88,8 @@ int ScoreK(int side);
 
 // Development and early moves of side (0 or below).
 int ScoreDev(int side);
+// ScoreDev(side) - ScoreDev(other side), in one call.
+int DevelopmentLead(int side);
 
 // -250 for each bishop of side shut in on a7/h7 (a2/h2 for black) that
 // would lose material taking its way out; 0, -250 or -500. Inline: almost

@@ -209,7 +209,9 @@ int ScorePieces(int side) {
     return KnightTerms(v) + BishopTerms(v) + RookTerms(v) + QueenTerms(v);
 }
 
-int ScoreDev(int side) {
+namespace {
+
+[[gnu::always_inline]] inline int Development(int side) {
     const BitBoard* mine = board.byPiece[side];
     // The knights' and bishops' home squares differ: one count for both.
     int score = -8 * FewCount((mine[PIECE_KNIGHT] & nn[side]) | (mine[PIECE_BISHOP] & bb[side]));
@@ -230,6 +232,11 @@ int ScoreDev(int side) {
     });
     return score;
 }
+
+}  // namespace
+
+int ScoreDev(int side) { return Development(side); }
+int DevelopmentLead(int side) { return Development(side) - Development(side ^ 1); }
 
 int BishopTrappedOnCorner(int side) {
     const BitBoard B = board.byPiece[side][PIECE_BISHOP];
