@@ -160,7 +160,7 @@ int Evaluate(int alpha, int beta) {
         if (alpha <= score + lazyscore[s] && score - lazyscore[s] <= beta) {
             EvalCnt++;
             EvalSetUpAttacks(&t);
-            int P2 = ScorePieces(s) - ScorePieces(x);
+            int P2 = PiecesLead(s);
             P2 -= 20 * (t.hung[s] - t.hung[x]);
             lazyscore[s] = std::max(lazyscore[s], P2);
             maxposnscore[s] = std::max(maxposnscore[s], P1 + P2);

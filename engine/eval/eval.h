@@ -81,6 +81,8 @@ int ScoreR(int side);
 int ScoreQ(int side);
 // The four above summed, with what they share worked out once.
 int ScorePieces(int side);
+// ScorePieces(side) - ScorePieces(other side), in one call.
+int PiecesLead(int side);
 
 // King placement and safety of side. Reads phase, pieces[side] and
 // weaked[other side], so both ScoreP calls come first.

@@ -204,10 +204,17 @@ int ScoreB(int side) { return BishopTerms(Look(side)); }
 int ScoreR(int side) { return RookTerms(Look(side)); }
 int ScoreQ(int side) { return QueenTerms(Look(side)); }
 
-int ScorePieces(int side) {
+namespace {
+
+[[gnu::always_inline]] inline int PieceTerms(int side) {
     const Sides v = Look(side);
     return KnightTerms(v) + BishopTerms(v) + RookTerms(v) + QueenTerms(v);
 }
+
+}  // namespace
+
+int ScorePieces(int side) { return PieceTerms(side); }
+int PiecesLead(int side) { return PieceTerms(side) - PieceTerms(side ^ 1); }
 
 namespace {
 
