@@ -149,8 +149,7 @@ int Evaluate(int alpha, int beta) {
         int P1 = DevelopmentLead(s);
         P1 += t.pawn[s];
         P1 -= t.pawn[x];
-        P1 += ScoreK(s);
-        P1 -= ScoreK(x);
+        P1 += KingLead(s);
         P1 += BishopTrapped(s);
         P1 -= BishopTrapped(x);
         P1 += HeavyOnSeventh(s);

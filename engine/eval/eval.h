@@ -87,6 +87,8 @@ int PiecesLead(int side);
 // King placement and safety of side. Reads phase, pieces[side] and
 // weaked[other side], so both ScoreP calls come first.
 int ScoreK(int side);
+// ScoreK(side) - ScoreK(other side), in one call.
+int KingLead(int side);
 
 // Development and early moves of side (0 or below).
 int ScoreDev(int side);

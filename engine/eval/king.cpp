@@ -98,9 +98,7 @@ int Endgame(int s, int k) {
     return S + BackRank(s, k, board.byPiece[s][PIECE_PAWN]);
 }
 
-}  // namespace
-
-int ScoreK(int side) {
+[[gnu::always_inline]] inline int KingTerms(int side) {
     const int s = side;
     const int x = s ^ 1;
     const int k = board.kingSquare[s];
@@ -185,3 +183,8 @@ int ScoreK(int side) {
     S = factor[std::max(phase, 0)] * S / 8;
     return S + BackRank(s, k, P);
 }
+
+}  // namespace
+
+int ScoreK(int side) { return KingTerms(side); }
+int KingLead(int side) { return KingTerms(side) - KingTerms(side ^ 1); }
