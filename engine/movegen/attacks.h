@@ -8,8 +8,9 @@
 // Squares a bishop on sq attacks with the current occupancy, up to and
 // including the first occupied square in each direction.
 inline BitBoard BishopAttacks(int sq) {
-    return Bishop45Atak[sq][(board.occupied45 >> Shift45[sq]) & Mask45[sq]] |
-           Bishop315Atak[sq][(board.occupied315 >> Shift315[sq]) & Mask315[sq]];
+    const LineIndex& l = LINE_INDEX[sq];
+    return Bishop45Atak[sq][(board.occupied45 >> l.shift45) & l.mask45] |
+           Bishop315Atak[sq][(board.occupied315 >> l.shift315) & l.mask315];
 }
 
 // Byte i of a bitboard, (b >> 8 * i) & 255. A rank of the occupancy board
@@ -25,8 +26,9 @@ inline unsigned BoardByte(const BitBoard& b, int i) {
 
 // Squares a rook on sq attacks with the current occupancy.
 inline BitBoard RookAttacks(int sq) {
-    return Rook00Atak[sq][BoardByte(board.occupied, Shift00[sq] >> 3)] |
-           Rook90Atak[sq][BoardByte(board.occupied90, Shift90[sq] >> 3)];
+    const LineIndex& l = LINE_INDEX[sq];
+    return Rook00Atak[sq][BoardByte(board.occupied, l.rankByte)] |
+           Rook90Atak[sq][BoardByte(board.occupied90, l.fileByte)];
 }
 
 // Squares the pawns of side s standing on the set attack. A pawn of s on a
