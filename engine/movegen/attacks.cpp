@@ -91,18 +91,6 @@ BitBoard AttackXTo(int sq, int s) {
     return a;
 }
 
-int SqAtakd(int sq, int s) {
-    const BitBoard* p = board.byPiece[s];
-    if (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) return 1;
-    if (p[PIECE_KING] & MoveArray[PIECE_KING][sq]) return 1;
-    if (p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq]) return 1;
-    BitBoard diag = (p[PIECE_BISHOP] | p[PIECE_QUEEN]);
-    if ((diag & MoveArray[PIECE_BISHOP][sq]) && (diag & BishopAttacks(sq))) return 1;
-    BitBoard straight = (p[PIECE_ROOK] | p[PIECE_QUEEN]);
-    if ((straight & MoveArray[PIECE_ROOK][sq]) && (straight & RookAttacks(sq))) return 1;
-    return 0;
-}
-
 int PinnedOnKing(int sq, int s) {
     int k = board.kingSquare[s];
     int d = directions[k][sq];

@@ -70,8 +70,19 @@ BitBoard AttackToBoth(int sq);
 // line type (and, on diagonals, through s's own attacking pawns).
 BitBoard AttackXTo(int sq, int s);
 
-// 1 if side s attacks sq, else 0. Cheap kinds are tested first.
-int SqAtakd(int sq, int s);
+// 1 if side s attacks sq, else 0. Cheap kinds are tested first. Inline:
+// the search asks it at almost every node, and the call costs a fifth of it.
+inline int SqAtakd(int sq, int s) {
+    const BitBoard* p = board.byPiece[s];
+    if (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) return 1;
+    if (p[PIECE_KING] & MoveArray[PIECE_KING][sq]) return 1;
+    if (p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq]) return 1;
+    BitBoard diag = (p[PIECE_BISHOP] | p[PIECE_QUEEN]);
+    if ((diag & MoveArray[PIECE_BISHOP][sq]) && (diag & BishopAttacks(sq))) return 1;
+    BitBoard straight = (p[PIECE_ROOK] | p[PIECE_QUEEN]);
+    if ((straight & MoveArray[PIECE_ROOK][sq]) && (straight & RookAttacks(sq))) return 1;
+    return 0;
+}
 
 // Whether move m, by a side not in check whose king stands on k, can leave
 // that king attacked: only a king move, an en-passant capture (it empties
