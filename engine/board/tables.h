@@ -89,12 +89,10 @@ struct LineIndex {
     std::uint8_t rankByte, fileByte, shift45, mask45, shift315, mask315;
 };
 inline constexpr std::array<LineIndex, 64> LINE_INDEX = rotated::Build<LineIndex>([](int sq) {
-    return LineIndex{static_cast<std::uint8_t>(Shift00[sq] >> 3),
-                     static_cast<std::uint8_t>(Shift90[sq] >> 3),
-                     static_cast<std::uint8_t>(Shift45[sq]),
-                     static_cast<std::uint8_t>(Mask45[sq]),
-                     static_cast<std::uint8_t>(Shift315[sq]),
-                     static_cast<std::uint8_t>(Mask315[sq])};
+    return LineIndex{
+        static_cast<std::uint8_t>(Shift00[sq] >> 3), static_cast<std::uint8_t>(Shift90[sq] >> 3),
+        static_cast<std::uint8_t>(Shift45[sq]),      static_cast<std::uint8_t>(Mask45[sq]),
+        static_cast<std::uint8_t>(Shift315[sq]),     static_cast<std::uint8_t>(Mask315[sq])};
 });
 
 // --- Slider attacks along one line, by square and 8-bit line occupancy.
