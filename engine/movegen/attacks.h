@@ -94,9 +94,26 @@ inline bool CanExposeKing(int m, int k) {
            (MoveArray[PIECE_QUEEN][k] & BitPosArray[from]) != 0;
 }
 
+// Nearest member of a set lying on one ray from a square: the lowest square
+// when the ray runs upward in square order, else the highest.
+inline int Nearest(BitBoard b, bool upward) { return upward ? FirstSquare(b) : LastSquare(b); }
+
 // 1 if the man on sq, taken as a man of s, is pinned to s's king by an enemy
 // slider, else 0.
-int PinnedOnKing(int sq, int s);
+inline int PinnedOnKing(int sq, int s) {
+    int k = board.kingSquare[s];
+    int d = directions[k][sq];
+    if (d == -1) return 0;
+    if (board.occupied & FromToRay[k][sq] & NotBitPosArray[sq]) return 0;
+    BitBoard beyond = board.occupied & (Ray[k][d] & ~FromToRay[k][sq]);
+    if (beyond == 0) return 0;
+    int t = Nearest(beyond, k < sq);
+    const BitBoard* o = board.byPiece[s ^ 1];
+    BitBoard bit = BitPosArray[t];
+    if (o[PIECE_QUEEN] & bit) return 1;
+    if (d <= 3) return (o[PIECE_BISHOP] & bit) != 0;
+    return (o[PIECE_ROOK] & bit) != 0;
+}
 
 // Squares the man on sq (of side s) attacks, seeing through s's own sliders
 // of the same line type. Empty for an empty square.
