@@ -81,6 +81,20 @@ inline constexpr std::array<std::int16_t, 64> Shift315 = rotated::Build<std::int
 inline constexpr std::array<int, 64> Mask315 =
     rotated::Build<int>([](int sq) { return (1 << rotated::Diag315Len(sq)) - 1; });
 
+// Each square's four line lookups in one 6-byte entry of bytes: the byte of
+// the occupancy board holding its rank, that of the 90-degree board holding
+// its file, and each diagonal's shift and mask. Bytes need no sign extension
+// or scaling, and the four share one address.
+struct LineIndex {
+    std::uint8_t rankByte, fileByte, shift45, mask45, shift315, mask315;
+};
+inline constexpr std::array<LineIndex, 64> LINE_INDEX = rotated::Build<LineIndex>([](int sq) {
+    return LineIndex{
+        static_cast<std::uint8_t>(Shift00[sq] >> 3), static_cast<std::uint8_t>(Shift90[sq] >> 3),
+        static_cast<std::uint8_t>(Shift45[sq]),      static_cast<std::uint8_t>(Mask45[sq]),
+        static_cast<std::uint8_t>(Shift315[sq]),     static_cast<std::uint8_t>(Mask315[sq])};
+});
+
 // --- Slider attacks along one line, by square and 8-bit line occupancy.
 extern BitBoard Rook00Atak[64][256];     // rank; index (occupied >> Shift00) & 255
 extern BitBoard Rook90Atak[64][256];     // file; index (occupied90 >> Shift90) & 255

@@ -6,10 +6,6 @@ BitBoard pinned;
 
 namespace {
 
-// Nearest member of a set lying on one ray from a square: the lowest square
-// when the ray runs upward in square order, else the highest.
-inline int Nearest(BitBoard b, bool upward) { return upward ? FirstSquare(b) : LastSquare(b); }
-
 // Direct pawn, knight and king attackers of sq among s's men.
 inline BitBoard ShortAttackers(int sq, int s) {
     const BitBoard* p = board.byPiece[s];
@@ -89,33 +85,6 @@ BitBoard AttackXTo(int sq, int s) {
             a |= BitPosArray[t];
     }
     return a;
-}
-
-int SqAtakd(int sq, int s) {
-    const BitBoard* p = board.byPiece[s];
-    if (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) return 1;
-    if (p[PIECE_KING] & MoveArray[PIECE_KING][sq]) return 1;
-    if (p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq]) return 1;
-    BitBoard diag = (p[PIECE_BISHOP] | p[PIECE_QUEEN]);
-    if ((diag & MoveArray[PIECE_BISHOP][sq]) && (diag & BishopAttacks(sq))) return 1;
-    BitBoard straight = (p[PIECE_ROOK] | p[PIECE_QUEEN]);
-    if ((straight & MoveArray[PIECE_ROOK][sq]) && (straight & RookAttacks(sq))) return 1;
-    return 0;
-}
-
-int PinnedOnKing(int sq, int s) {
-    int k = board.kingSquare[s];
-    int d = directions[k][sq];
-    if (d == -1) return 0;
-    if (board.occupied & FromToRay[k][sq] & NotBitPosArray[sq]) return 0;
-    BitBoard beyond = board.occupied & (Ray[k][d] & ~FromToRay[k][sq]);
-    if (beyond == 0) return 0;
-    int t = Nearest(beyond, k < sq);
-    const BitBoard* o = board.byPiece[s ^ 1];
-    BitBoard bit = BitPosArray[t];
-    if (o[PIECE_QUEEN] & bit) return 1;
-    if (d <= 3) return (o[PIECE_BISHOP] & bit) != 0;
-    return (o[PIECE_ROOK] & bit) != 0;
 }
 
 BitBoard AttackXFrom(int sq, int s) {

@@ -8,8 +8,9 @@
 // Squares a bishop on sq attacks with the current occupancy, up to and
 // including the first occupied square in each direction.
 inline BitBoard BishopAttacks(int sq) {
-    return Bishop45Atak[sq][(board.occupied45 >> Shift45[sq]) & Mask45[sq]] |
-           Bishop315Atak[sq][(board.occupied315 >> Shift315[sq]) & Mask315[sq]];
+    const LineIndex& l = LINE_INDEX[sq];
+    return Bishop45Atak[sq][(board.occupied45 >> l.shift45) & l.mask45] |
+           Bishop315Atak[sq][(board.occupied315 >> l.shift315) & l.mask315];
 }
 
 // Byte i of a bitboard, (b >> 8 * i) & 255. A rank of the occupancy board
@@ -25,8 +26,9 @@ inline unsigned BoardByte(const BitBoard& b, int i) {
 
 // Squares a rook on sq attacks with the current occupancy.
 inline BitBoard RookAttacks(int sq) {
-    return Rook00Atak[sq][BoardByte(board.occupied, Shift00[sq] >> 3)] |
-           Rook90Atak[sq][BoardByte(board.occupied90, Shift90[sq] >> 3)];
+    const LineIndex& l = LINE_INDEX[sq];
+    return Rook00Atak[sq][BoardByte(board.occupied, l.rankByte)] |
+           Rook90Atak[sq][BoardByte(board.occupied90, l.fileByte)];
 }
 
 // Squares the pawns of side s standing on the set attack. A pawn of s on a
@@ -68,8 +70,19 @@ BitBoard AttackToBoth(int sq);
 // line type (and, on diagonals, through s's own attacking pawns).
 BitBoard AttackXTo(int sq, int s);
 
-// 1 if side s attacks sq, else 0. Cheap kinds are tested first.
-int SqAtakd(int sq, int s);
+// 1 if side s attacks sq, else 0. Cheap kinds are tested first. Inline:
+// the search asks it at almost every node, and the call costs a fifth of it.
+inline int SqAtakd(int sq, int s) {
+    const BitBoard* p = board.byPiece[s];
+    if (p[PIECE_KNIGHT] & MoveArray[PIECE_KNIGHT][sq]) return 1;
+    if (p[PIECE_KING] & MoveArray[PIECE_KING][sq]) return 1;
+    if (p[PIECE_PAWN] & MoveArray[ptype[s ^ 1]][sq]) return 1;
+    BitBoard diag = (p[PIECE_BISHOP] | p[PIECE_QUEEN]);
+    if ((diag & MoveArray[PIECE_BISHOP][sq]) && (diag & BishopAttacks(sq))) return 1;
+    BitBoard straight = (p[PIECE_ROOK] | p[PIECE_QUEEN]);
+    if ((straight & MoveArray[PIECE_ROOK][sq]) && (straight & RookAttacks(sq))) return 1;
+    return 0;
+}
 
 // Whether move m, by a side not in check whose king stands on k, can leave
 // that king attacked: only a king move, an en-passant capture (it empties
@@ -81,9 +94,26 @@ inline bool CanExposeKing(int m, int k) {
            (MoveArray[PIECE_QUEEN][k] & BitPosArray[from]) != 0;
 }
 
+// Nearest member of a set lying on one ray from a square: the lowest square
+// when the ray runs upward in square order, else the highest.
+inline int Nearest(BitBoard b, bool upward) { return upward ? FirstSquare(b) : LastSquare(b); }
+
 // 1 if the man on sq, taken as a man of s, is pinned to s's king by an enemy
 // slider, else 0.
-int PinnedOnKing(int sq, int s);
+inline int PinnedOnKing(int sq, int s) {
+    int k = board.kingSquare[s];
+    int d = directions[k][sq];
+    if (d == -1) return 0;
+    if (board.occupied & FromToRay[k][sq] & NotBitPosArray[sq]) return 0;
+    BitBoard beyond = board.occupied & (Ray[k][d] & ~FromToRay[k][sq]);
+    if (beyond == 0) return 0;
+    int t = Nearest(beyond, k < sq);
+    const BitBoard* o = board.byPiece[s ^ 1];
+    BitBoard bit = BitPosArray[t];
+    if (o[PIECE_QUEEN] & bit) return 1;
+    if (d <= 3) return (o[PIECE_BISHOP] & bit) != 0;
+    return (o[PIECE_ROOK] & bit) != 0;
+}
 
 // Squares the man on sq (of side s) attacks, seeing through s's own sliders
 // of the same line type. Empty for an empty square.
