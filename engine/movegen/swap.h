@@ -29,7 +29,7 @@ void AddXrayPiece(int t, int q, int s, BitBoard* a, BitBoard* b);
 // mate threat (MateScan) to the other king, judged before m is made; false
 // when unsure: castling, en passant, promotions, a man whose empty-board
 // moves reach the king, a slider of s beyond the origin on a line to the
-// king, a queen whose lines meet the king's ring. The search prunes such
+// king, a queen that reaches a square of the king's ring. The search prunes such
 // moves without making them (inline: it asks for each one).
 inline bool SurelyQuietFor(int s, int m) {
     if (m & (MOVE_CASTLE | MOVE_EN_PASSANT | MOVE_PROMOTE_MASK)) return false;
@@ -44,8 +44,16 @@ inline bool SurelyQuietFor(int s, int m) {
     }
     BitBoard queens = p[PIECE_QUEEN];
     if (kind == PIECE_QUEEN) queens = (queens & NotBitPosArray[from]) | BitPosArray[to];
-    for (; queens; queens &= NotBitPosArray[FirstSquare(queens)])
-        if (MoveArray[PIECE_QUEEN][FirstSquare(queens)] & MoveArray[PIECE_KING][k]) return false;
+    if (!queens) return true;
+    // MateScan reads the first queen only, and finds nothing while that
+    // queen reaches no square of the ring on the board after the move.
+    int q = FirstSquare(queens);
+    BitBoard occupied = (board.occupied & NotBitPosArray[from]) | BitPosArray[to];
+    for (BitBoard r = MoveArray[PIECE_QUEEN][q] & MoveArray[PIECE_KING][k]; r;) {
+        int sq = FirstSquare(r);
+        r &= NotBitPosArray[sq];
+        if (!(occupied & FromToRay[q][sq] & NotBitPosArray[sq])) return false;
+    }
     return true;
 }
 

@@ -103,7 +103,10 @@ TEST_F(MovegenTest, SurelyQuietFor) {
         {"4k3/8/8/8/8/8/8/Q3K1N1 w - - 0 1", "g1f3", 0, true},   // the queen's lines miss the ring
         {"4k3/8/8/8/8/Q7/8/4K1N1 w - - 0 1", "g1f3", 0, false},  // ... meet it at e7
         {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "a1a3", 0, false},    // the queen moves onto such a line
-        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", 0, false},   // promotions are not judged
+        {"4k3/8/8/2P5/8/Q7/8/4K1N1 w - - 0 1", "g1f3", 0, true},  // a man of its own shuts it
+        {"4k3/8/8/2N5/8/Q7/8/4K3 w - - 0 1", "c5a4", 0, false},   // the moving man opens it
+        {"4k3/8/8/8/8/Q7/8/4K1B1 w - - 0 1", "g1c5", 0, true},    // the moving man shuts it
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", 0, false},    // promotions are not judged
         {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", MOVE_CASTLE, false},  // nor castling
         {"4k3/8/8/1n6/8/8/8/4K3 b - - 0 1", "b5d4", 0, true},            // black moves too
         {"4k3/8/8/1n6/8/8/8/4K3 b - - 0 1", "b5d3", 0, false},
