@@ -95,11 +95,15 @@ TEST_F(MovegenTest, SurelyQuietFor) {
         int flags;
         bool sure;
     } cases[] = {
-        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5a3", 0, true},    // a quiet knight move
-        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5c7", 0, false},   // a knight check
-        {"4k3/8/3P4/8/8/8/8/4K3 w - - 0 1", "d6d7", 0, false},   // a pawn check
-        {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", "d5d6", 0, true},    // a pawn step without one
-        {"4k3/8/8/8/4N3/8/8/4RK2 w - - 0 1", "e4c3", 0, false},  // a discovered check
+        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5a3", 0, true},     // a quiet knight move
+        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5c7", 0, false},    // a knight check
+        {"4k3/8/3P4/8/8/8/8/4K3 w - - 0 1", "d6d7", 0, false},    // a pawn check
+        {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", "d5d6", 0, true},     // a pawn step without one
+        {"4k3/8/8/8/4N3/8/8/4RK2 w - - 0 1", "e4c3", 0, false},   // a discovered check
+        {"4k3/4p3/8/8/4N3/8/8/4RK2 w - - 0 1", "e4c3", 0, true},  // ... shut further up
+        {"4k3/8/8/8/4P3/8/8/4RK2 w - - 0 1", "e4e5", 0, true},    // the man moved stays on the line
+        {"4k3/8/8/8/8/8/8/R5K1 w - - 0 1", "a1e1", 0, false},    // a slider's check on an open line
+        {"4k3/4p3/8/8/8/8/8/R5K1 w - - 0 1", "a1e1", 0, true},   // ... and on a shut one
         {"4k3/8/8/8/8/8/8/Q3K1N1 w - - 0 1", "g1f3", 0, true},   // the queen's lines miss the ring
         {"4k3/8/8/8/8/Q7/8/4K1N1 w - - 0 1", "g1f3", 0, false},  // ... meet it at e7
         {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "a1a3", 0, false},    // the queen moves onto such a line
