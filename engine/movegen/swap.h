@@ -20,6 +20,19 @@ inline int SwapOffBound(int move) {
     return (move & MOVE_EN_PASSANT) ? Value[PIECE_PAWN] : Value[cboard[TOSQ(move)]];
 }
 
+// SwapOffBound for a move of s, lowered when a pawn of the other side can
+// take back a heavier man: the exchange then gains at most the capture less
+// the man, plus that pawn.
+inline int SwapOffBoundFor(int s, int move) {
+    int b = SwapOffBound(move);
+    int q = PROMOTEPIECE(move);
+    int a = Value[q ? q : cboard[FROMSQ(move)]];
+    if (a > Value[PIECE_PAWN] &&
+        (board.byPiece[s ^ 1][PIECE_PAWN] & MoveArray[ptype[s]][TOSQ(move)]))
+        return b - a + Value[PIECE_PAWN];
+    return b;
+}
+
 // After the man on q (of side s or the other) has captured on t, adds the
 // slider standing right behind q on the line from t, if it attacks along
 // that line, to *a (if it is s's) or *b (otherwise).

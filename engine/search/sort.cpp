@@ -102,8 +102,8 @@ inline int ExchangeScore(int move) {
 
 // The staged picker's capture score, and the bound it never exceeds.
 inline int PickerCaptureScore(int move) { return Value[cboard[TOSQ(move)]] + 12 * SwapOff(move); }
-inline int PickerCaptureBound(int move) {
-    return Value[cboard[TOSQ(move)]] + 12 * SwapOffBound(move);
+inline int PickerCaptureBound(int s, int move) {
+    return Value[cboard[TOSQ(move)]] + 12 * SwapOffBoundFor(s, move);
 }
 
 // Appends move to ply's list and returns its leaf.
@@ -127,14 +127,16 @@ void SortCaptures(int ply) {
 }
 
 void SortCapturesBounded(int ply) {
+    int s = board.sideToMove;
     for (TreeLeaf* t = TreePtr[ply]; t < TreePtr[ply + 1]; t++) {
         int v = Value[cboard[TOSQ(t->move)]];
         int a = Value[cboard[FROMSQ(t->move)]];
         if (v > a) {
             t->score = v - a;
+        } else if (int bound = SwapOffBoundFor(s, t->move); bound < 0) {
+            t->score = SCORE_LAST;  // surely losing: no exchange to work out
         } else {
-            // Never negative, so SCORE_LAST's stand-in does not apply to it.
-            t->score = SwapOffBound(t->move);
+            t->score = bound;
             t->move |= MOVE_SCORE_BOUND;
         }
     }
@@ -199,7 +201,7 @@ int PhasePick(TreeLeaf** leaf, int ply) {
             PickCursor[ply] = start;
             GenCaptures(ply);
             for (TreeLeaf* t = start; t < TreePtr[ply + 1]; t++) {
-                t->score = PickerCaptureBound(t->move);
+                t->score = PickerCaptureBound(s, t->move);
                 t->move |= MOVE_SCORE_BOUND;
             }
         }

@@ -33,11 +33,32 @@ TEST_F(MovegenTest, SwapOff) {
         EXPECT_EQ(SwapOff(Mv(c.move) | c.flags), c.gain) << c.fen << " " << c.move;
         // The pickers order by the bound until the exact gain is needed.
         EXPECT_LE(c.gain, SwapOffBound(Mv(c.move) | c.flags)) << c.fen << " " << c.move;
+        EXPECT_LE(c.gain, SwapOffBoundFor(board.sideToMove, Mv(c.move) | c.flags)) << c.fen;
         // ... and a plain capture of a dearer man never loses more than the attacker.
         int victim = Value[cboard[Sq(c.move + 2)]], attacker = Value[cboard[Sq(c.move)]];
         if (victim > attacker && !c.move[4]) {
             EXPECT_GE(c.gain, victim - attacker) << c.fen;
         }
+    }
+}
+
+TEST_F(MovegenTest, SwapOffBoundForAPawnTakingBack) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int bound;
+    } cases[] = {
+        {"4k3/8/2n5/2p5/3P4/4P3/8/4K3 b - - 0 1", "c6d4", -150},  // the knight falls to the pawn
+        {"4k3/8/4p3/8/3p4/2N5/8/4K3 w - - 0 1", "c3d5", -250},    // a quiet move too
+        {"4k3/8/4p3/8/3p4/2N5/8/4K3 w - - 0 1", "c3e2", 0},       // no pawn reaches e2
+        {"4k3/8/2p5/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", -900},
+        {"4k3/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", 100},  // a pawn takes: no change
+    };
+    for (const Case& c : cases) {
+        SetPosition(c.fen);
+        int m = Mv(c.move);
+        EXPECT_EQ(SwapOffBoundFor(board.sideToMove, m), c.bound) << c.fen << " " << c.move;
+        EXPECT_LE(SwapOff(m), c.bound) << c.fen << " " << c.move;
     }
 }
 
