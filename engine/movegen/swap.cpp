@@ -83,14 +83,18 @@ int SwapOff(int move) {
         n++;
     }
 
-    for (int i = n - 1; i > 0; i--) {
-        if (i & 1) {
-            if (list[i] < list[i - 1]) list[i - 1] = list[i];
-        } else {
-            if (list[i] > list[i - 1]) list[i - 1] = list[i];
-        }
+    // Back from the last capture: the other side keeps the smaller of
+    // stopping and going on (odd entries), s the larger; two entries a step.
+    int i = n - 1, r = list[i];
+    if (i > 0 && !(i & 1)) {
+        r = r > list[i - 1] ? r : list[i - 1];
+        i--;
     }
-    return list[0];
+    for (; i > 0; i -= 2) {
+        r = r < list[i - 1] ? r : list[i - 1];
+        if (i > 1) r = r > list[i - 2] ? r : list[i - 2];
+    }
+    return r;
 }
 
 int EvalHung(int s) {

@@ -47,6 +47,29 @@ inline void SwapInto(TreeLeaf* from, TreeLeaf* best) {
 // Moves the best leaf of [from, end) to from (the selection step of pick).
 inline void SelectBest(TreeLeaf* from, TreeLeaf* end) { SwapInto(from, Highest(from, end)); }
 
+// Per ply, the quiet list's last pick and its score. The leaves from the
+// cursor to that pick hold lower scores, so while another leaf beyond it
+// holds the same score, the first such is the next pick (highest, earliest)
+// and the rest of the list need not be read.
+TreeLeaf* QuietPick[MAXPLYDEPTH];
+int QuietPickScore[MAXPLYDEPTH];
+
+// SelectBest for ply's quiet list.
+inline void SelectBestQuiet(TreeLeaf* from, TreeLeaf* end, int ply) {
+    TreeLeaf* best = QuietPick[ply];
+    if (best) {
+        int score = QuietPickScore[ply];
+        do best++;
+        while (best < end && best->score != score);
+    }
+    if (!best || best == end) {
+        best = Highest(from, end);
+        QuietPickScore[ply] = best->score;
+    }
+    QuietPick[ply] = best;
+    SwapInto(from, best);
+}
+
 // A leaf whose move carries this bit holds an upper bound of its score; the
 // exchange behind the exact one is worked out only if the bound comes first.
 constexpr int MOVE_SCORE_BOUND = 1 << 30;
@@ -79,8 +102,8 @@ inline int ExchangeScore(int move) {
 
 // The staged picker's capture score, and the bound it never exceeds.
 inline int PickerCaptureScore(int move) { return Value[cboard[TOSQ(move)]] + 12 * SwapOff(move); }
-inline int PickerCaptureBound(int move) {
-    return Value[cboard[TOSQ(move)]] + 12 * SwapOffBound(move);
+inline int PickerCaptureBound(int s, int move) {
+    return Value[cboard[TOSQ(move)]] + 12 * SwapOffBoundFor(s, move);
 }
 
 // Appends move to ply's list and returns its leaf.
@@ -104,14 +127,16 @@ void SortCaptures(int ply) {
 }
 
 void SortCapturesBounded(int ply) {
+    int s = board.sideToMove;
     for (TreeLeaf* t = TreePtr[ply]; t < TreePtr[ply + 1]; t++) {
         int v = Value[cboard[TOSQ(t->move)]];
         int a = Value[cboard[FROMSQ(t->move)]];
         if (v > a) {
             t->score = v - a;
+        } else if (int bound = SwapOffBoundFor(s, t->move); bound < 0) {
+            t->score = SCORE_LAST;  // surely losing: no exchange to work out
         } else {
-            // Never negative, so SCORE_LAST's stand-in does not apply to it.
-            t->score = SwapOffBound(t->move);
+            t->score = bound;
             t->move |= MOVE_SCORE_BOUND;
         }
     }
@@ -176,7 +201,7 @@ int PhasePick(TreeLeaf** leaf, int ply) {
             PickCursor[ply] = start;
             GenCaptures(ply);
             for (TreeLeaf* t = start; t < TreePtr[ply + 1]; t++) {
-                t->score = PickerCaptureBound(t->move);
+                t->score = PickerCaptureBound(s, t->move);
                 t->move |= MOVE_SCORE_BOUND;
             }
         }
@@ -211,6 +236,7 @@ int PhasePick(TreeLeaf** leaf, int ply) {
             PickCursor[ply] = start;
             GenNonCaptures(ply);
             if (TreePtr[ply + 1] == start) return 0;
+            QuietPick[ply] = nullptr;
             for (TreeLeaf* t = start; t < TreePtr[ply + 1]; t++)
                 t->score = history[s][t->move & 0xFFF] + Centre(t->move) +
                            ((t->move & MOVE_CASTLE) ? 500 : 0);
@@ -219,7 +245,7 @@ int PhasePick(TreeLeaf** leaf, int ply) {
         case PICK_QUIET:
             while (PickCursor[ply] < TreePtr[ply + 1]) {
                 TreeLeaf* t = PickCursor[ply]++;
-                SelectBest(t, TreePtr[ply + 1]);
+                SelectBestQuiet(t, TreePtr[ply + 1], ply);
                 int m = ReducedMove(t->move);
                 if (m != Hashmv[ply] && m != killer1[ply] && m != killer2[ply]) {
                     *leaf = t;

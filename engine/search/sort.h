@@ -44,8 +44,8 @@ void SortCaptures(int ply);
 
 // SortCaptures for PickCapture: a capture whose score needs the exchange
 // holds only a bound of it (its flag set in the move) until it could come
-// first. PickCapture then chooses as pick would after SortCaptures, and
-// gives the chosen leaf its exact score and plain move.
+// first, or SCORE_LAST at once when the bound is already a loss. PickCapture then chooses as pick
+// would after SortCaptures, and gives the chosen leaf its exact score and plain move.
 void SortCapturesBounded(int ply);
 void PickCapture(TreeLeaf* leaf, int ply);
 

@@ -33,11 +33,32 @@ TEST_F(MovegenTest, SwapOff) {
         EXPECT_EQ(SwapOff(Mv(c.move) | c.flags), c.gain) << c.fen << " " << c.move;
         // The pickers order by the bound until the exact gain is needed.
         EXPECT_LE(c.gain, SwapOffBound(Mv(c.move) | c.flags)) << c.fen << " " << c.move;
+        EXPECT_LE(c.gain, SwapOffBoundFor(board.sideToMove, Mv(c.move) | c.flags)) << c.fen;
         // ... and a plain capture of a dearer man never loses more than the attacker.
         int victim = Value[cboard[Sq(c.move + 2)]], attacker = Value[cboard[Sq(c.move)]];
         if (victim > attacker && !c.move[4]) {
             EXPECT_GE(c.gain, victim - attacker) << c.fen;
         }
+    }
+}
+
+TEST_F(MovegenTest, SwapOffBoundForAPawnTakingBack) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int bound;
+    } cases[] = {
+        {"4k3/8/2n5/2p5/3P4/4P3/8/4K3 b - - 0 1", "c6d4", -150},  // the knight falls to the pawn
+        {"4k3/8/4p3/8/3p4/2N5/8/4K3 w - - 0 1", "c3d5", -250},    // a quiet move too
+        {"4k3/8/4p3/8/3p4/2N5/8/4K3 w - - 0 1", "c3e2", 0},       // no pawn reaches e2
+        {"4k3/8/2p5/3p4/8/8/3Q4/4K3 w - - 0 1", "d2d5", -900},
+        {"4k3/8/2p5/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", 100},  // a pawn takes: no change
+    };
+    for (const Case& c : cases) {
+        SetPosition(c.fen);
+        int m = Mv(c.move);
+        EXPECT_EQ(SwapOffBoundFor(board.sideToMove, m), c.bound) << c.fen << " " << c.move;
+        EXPECT_LE(SwapOff(m), c.bound) << c.fen << " " << c.move;
     }
 }
 
@@ -95,15 +116,22 @@ TEST_F(MovegenTest, SurelyQuietFor) {
         int flags;
         bool sure;
     } cases[] = {
-        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5a3", 0, true},    // a quiet knight move
-        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5c7", 0, false},   // a knight check
-        {"4k3/8/3P4/8/8/8/8/4K3 w - - 0 1", "d6d7", 0, false},   // a pawn check
-        {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", "d5d6", 0, true},    // a pawn step without one
-        {"4k3/8/8/8/4N3/8/8/4RK2 w - - 0 1", "e4c3", 0, false},  // a discovered check
+        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5a3", 0, true},     // a quiet knight move
+        {"4k3/8/8/1N6/8/8/8/4K3 w - - 0 1", "b5c7", 0, false},    // a knight check
+        {"4k3/8/3P4/8/8/8/8/4K3 w - - 0 1", "d6d7", 0, false},    // a pawn check
+        {"4k3/8/8/3P4/8/8/8/4K3 w - - 0 1", "d5d6", 0, true},     // a pawn step without one
+        {"4k3/8/8/8/4N3/8/8/4RK2 w - - 0 1", "e4c3", 0, false},   // a discovered check
+        {"4k3/4p3/8/8/4N3/8/8/4RK2 w - - 0 1", "e4c3", 0, true},  // ... shut further up
+        {"4k3/8/8/8/4P3/8/8/4RK2 w - - 0 1", "e4e5", 0, true},    // the man moved stays on the line
+        {"4k3/8/8/8/8/8/8/R5K1 w - - 0 1", "a1e1", 0, false},    // a slider's check on an open line
+        {"4k3/4p3/8/8/8/8/8/R5K1 w - - 0 1", "a1e1", 0, true},   // ... and on a shut one
         {"4k3/8/8/8/8/8/8/Q3K1N1 w - - 0 1", "g1f3", 0, true},   // the queen's lines miss the ring
         {"4k3/8/8/8/8/Q7/8/4K1N1 w - - 0 1", "g1f3", 0, false},  // ... meet it at e7
         {"4k3/8/8/8/8/8/8/Q3K3 w - - 0 1", "a1a3", 0, false},    // the queen moves onto such a line
-        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", 0, false},   // promotions are not judged
+        {"4k3/8/8/2P5/8/Q7/8/4K1N1 w - - 0 1", "g1f3", 0, true},  // a man of its own shuts it
+        {"4k3/8/8/2N5/8/Q7/8/4K3 w - - 0 1", "c5a4", 0, false},   // the moving man opens it
+        {"4k3/8/8/8/8/Q7/8/4K1B1 w - - 0 1", "g1c5", 0, true},    // the moving man shuts it
+        {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a7a8n", 0, false},    // promotions are not judged
         {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", MOVE_CASTLE, false},  // nor castling
         {"4k3/8/8/1n6/8/8/8/4K3 b - - 0 1", "b5d4", 0, true},            // black moves too
         {"4k3/8/8/1n6/8/8/8/4K3 b - - 0 1", "b5d3", 0, false},
