@@ -19,6 +19,10 @@ extern std::int16_t directions[64][64];  // direction k from sq to t, or -1
 extern BitBoard FromToRay[64][64];       // sq (exclusive) to t (inclusive) on a line, else empty
 extern BitBoard MoveArray[8][64];        // empty-board moves by move-table row (1..7)
 
+// The squares strictly between a and b when one line runs through both,
+// else empty.
+inline BitBoard Between(int a, int b) { return FromToRay[a][b] & NotBitPosArray[b]; }
+
 // Mailbox used to build the move tables: 12 rows x 10 columns, -1 off board.
 extern const int map[120];
 // Steps per move-table row, their counts (range, in board.h, says which repeat).

@@ -73,16 +73,14 @@ BitBoard AttackXTo(int sq, int s) {
     BitBoard c = pawns | ((p[PIECE_BISHOP] | p[PIECE_QUEEN]) & MoveArray[PIECE_BISHOP][sq]);
     for (; c; c = WithoutAnySquare(c)) {
         int t = AnySquare(c);
-        if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0)
-            a |= BitPosArray[t];
+        if ((board.occupied & Between(sq, t) & ~clear) == 0) a |= BitPosArray[t];
     }
 
     clear = p[PIECE_ROOK] | p[PIECE_QUEEN] | o[PIECE_ROOK] | o[PIECE_QUEEN];
     c = (p[PIECE_ROOK] | p[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][sq];
     for (; c; c = WithoutAnySquare(c)) {
         int t = AnySquare(c);
-        if ((board.occupied & FromToRay[sq][t] & NotBitPosArray[t] & ~clear) == 0)
-            a |= BitPosArray[t];
+        if ((board.occupied & Between(sq, t) & ~clear) == 0) a |= BitPosArray[t];
     }
     return a;
 }
@@ -157,7 +155,7 @@ void FindPins(BitBoard* out) {
             for (BitBoard t = targets[kind] & MoveArray[kind][a] & ~hits; t;
                  t = WithoutAnySquare(t)) {
                 int ts = AnySquare(t);
-                BitBoard between = board.occupied & FromToRay[ts][a] & NotBitPosArray[a];
+                BitBoard between = board.occupied & Between(ts, a);
                 // Exactly one man between, and one of x's: no count needed.
                 if ((between & board.bySide[x]) && !(between & (between - 1))) pins |= between;
             }

@@ -104,7 +104,7 @@ inline int PinnedOnKing(int sq, int s) {
     int k = board.kingSquare[s];
     int d = directions[k][sq];
     if (d == -1) return 0;
-    if (board.occupied & FromToRay[k][sq] & NotBitPosArray[sq]) return 0;
+    if (board.occupied & Between(k, sq)) return 0;
     BitBoard beyond = board.occupied & (Ray[k][d] & ~FromToRay[k][sq]);
     if (beyond == 0) return 0;
     int t = Nearest(beyond, k < sq);

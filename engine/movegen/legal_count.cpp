@@ -124,7 +124,7 @@ int Count() {
                        ((opp[PIECE_ROOK] | opp[PIECE_QUEEN]) & MoveArray[PIECE_ROOK][k]);
     for (; snipers; snipers = WithoutAnySquare(snipers)) {
         int c = AnySquare(snipers);
-        BitBoard between = board.occupied & FromToRay[k][c] & NotBitPosArray[c];
+        BitBoard between = board.occupied & Between(k, c);
         if (!between)
             checkers |= BitPosArray[c];
         else if ((between & (between - 1)) == 0)

@@ -250,7 +250,7 @@ void GenCheckEscapes(int ply) {
 
         // Step in between a sliding checker and the king.
         if (slider[cboard[c]]) {
-            for (BitBoard between = FromToRay[k][c] & NotBitPosArray[c]; between;) {
+            for (BitBoard between = Between(k, c); between;) {
                 int b = FirstSquare(between);
                 between &= NotBitPosArray[b];
                 BitBoard blockers = AttackTo(b, s) & ~own[PIECE_PAWN] & ~own[PIECE_KING];
@@ -371,7 +371,7 @@ void FilterIllegalMoves(int ply) {
     for (snipers &= ~checkers; snipers;) {
         int c = FirstSquare(snipers);
         snipers &= NotBitPosArray[c];
-        BitBoard between = board.occupied & FromToRay[k][c] & NotBitPosArray[c];
+        BitBoard between = board.occupied & Between(k, c);
         if ((between & (between - 1)) == 0) shields |= between;
     }
     f.shields = shields & board.bySide[f.s];

@@ -39,9 +39,7 @@ inline int SwapOffBoundFor(int s, int move) {
 void AddXrayPiece(int t, int q, int s, BitBoard* a, BitBoard* b);
 
 // Whether nothing of occupied stands strictly between a and b on their line.
-inline bool OpenBetween(BitBoard occupied, int a, int b) {
-    return !(occupied & FromToRay[a][b] & NotBitPosArray[b]);
-}
+inline bool OpenBetween(BitBoard occupied, int a, int b) { return !(occupied & Between(a, b)); }
 
 // True when move m of s surely gives no check and leaves no queen contact-
 // mate threat (MateScan) to the other king, judged before m is made on the

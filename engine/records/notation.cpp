@@ -164,7 +164,7 @@ int IsLegalMove(int m) {
             if (!Holds(MoveArray[piece][from], to)) return 0;
             break;
     }
-    if (slider[piece] && (board.occupied & FromToRay[from][to] & NotBitPosArray[to])) return 0;
+    if (slider[piece] && (board.occupied & Between(from, to))) return 0;
     return 1;
 }
 
