@@ -188,10 +188,10 @@ struct Board {
     std::int16_t kingSquare[2];
 };
 
-// The position record before the move is kept beside this (MoveBefore in
-// make/unmake), so its fields are not repeated here.
 struct GameEntry {
     int move;
+    std::int16_t epSquare;
+    std::uint16_t castleRights;
     std::int16_t fiftyBase;
     std::int16_t savedMoveCount;
     float elapsed;

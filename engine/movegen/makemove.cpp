@@ -86,6 +86,8 @@ void MakeMove(int s, int* m) {
     // The compiler would keep the copied words in registers for the changes
     // below and spill them; reading the board again costs less.
     asm volatile("" ::: "memory");
+    g.epSquare = board.epSquare;
+    g.castleRights = board.castleRights;
     g.fiftyBase = static_cast<std::int16_t>(Game50);
     g.savedMoveCount = static_cast<std::int16_t>(Mvboard[to]);
     g.hashKey = HashKey;
@@ -254,8 +256,9 @@ void UnmakeMove(int s, int* m) {
 // last is kept where a move keeps the whole record.
 void MakeNullMove(int s) {
     GameEntry& g = Game[++GameCnt];
-    MoveBefore[GameCnt].epSquare = board.epSquare;
+    g.epSquare = board.epSquare;
     g.hashKey = HashKey;
+    g.castleRights = board.castleRights;
     g.move = MOVE_NULL;
     if (board.epSquare >= 0) HashKey ^= ephash[board.epSquare];
     board.sideToMove = static_cast<std::int16_t>(s ^ 1);
@@ -267,6 +270,7 @@ void UnmakeNullMove(int s) {
     const GameEntry& g = Game[GameCnt];
     board.sideToMove = static_cast<std::int16_t>(s ^ 1);
     HashKey = g.hashKey;
-    board.epSquare = MoveBefore[GameCnt].epSquare;
+    board.castleRights = g.castleRights;
+    board.epSquare = g.epSquare;
     GameCnt--;
 }

@@ -41,7 +41,7 @@ TEST_F(MovegenTest, PawnMovesAndTheFiftyMoveBase) {
     EXPECT_EQ(Mvboard[Sq("e4")], 1);
     EXPECT_EQ(Game[0].move, m);
     EXPECT_EQ(Game[0].hashKey, start);
-    EXPECT_EQ(MoveBefore[0].epSquare, -1);
+    EXPECT_EQ(Game[0].epSquare, -1);
     EXPECT_EQ(Game[0].comment, nullptr);
 
     Play("e7e5");
