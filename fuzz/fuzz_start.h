@@ -20,9 +20,9 @@ inline bool FuzzStart(const char* folder = nullptr) {
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "r", stdin);
     if (folder) {
-        char dir[96];
-        std::snprintf(dir, sizeof dir, "/dev/shm/%s_XXXXXX", folder);
-        if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+        char scratch[96];
+        std::snprintf(scratch, sizeof scratch, "/dev/shm/%s_XXXXXX", folder);
+        if (!mkdtemp(scratch) || chdir(scratch) != 0) std::abort();
     }
     return true;
 }
