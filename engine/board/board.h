@@ -56,6 +56,9 @@ constexpr int MOVE_CAPTURE_MASK = 0x38000;
 constexpr int MOVE_NULL = 0x100000;
 constexpr int MOVE_CASTLE = 0x200000;
 constexpr int MOVE_EN_PASSANT = 0x400000;
+// Only inside the move pickers: the leaf holds an upper bound of its score,
+// and the exchange behind the exact one is worked out only if it comes first.
+constexpr int MOVE_SCORE_BOUND = 1 << 30;
 
 constexpr int MOVE_WHITE_SHORT_CASTLE = 0x200106;
 constexpr int MOVE_WHITE_LONG_CASTLE = 0x200102;

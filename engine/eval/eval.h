@@ -98,11 +98,11 @@ int DevelopmentLead(int side);
 // -250 for each bishop of side shut in on a7/h7 (a2/h2 for black) that
 // would lose material taking its way out; 0, -250 or -500. Inline: almost
 // always no bishop stands there, and a call would cost more than the test.
-inline constexpr BitBoard kBishopTrapCorners[2] = {SquareBit(A7) | SquareBit(H7),
-                                                   SquareBit(A2) | SquareBit(H2)};
+inline constexpr BitBoard BISHOP_TRAP_CORNERS[2] = {SquareBit(A7) | SquareBit(H7),
+                                                    SquareBit(A2) | SquareBit(H2)};
 int BishopTrappedOnCorner(int side);
 inline int BishopTrapped(int side) {
-    return (board.byPiece[side][PIECE_BISHOP] & kBishopTrapCorners[side])
+    return (board.byPiece[side][PIECE_BISHOP] & BISHOP_TRAP_CORNERS[side])
                ? BishopTrappedOnCorner(side)
                : 0;
 }

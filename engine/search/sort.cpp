@@ -70,10 +70,6 @@ inline void SelectBestQuiet(TreeLeaf* from, TreeLeaf* end, int ply) {
     SwapInto(from, best);
 }
 
-// A leaf whose move carries this bit holds an upper bound of its score; the
-// exchange behind the exact one is worked out only if the bound comes first.
-constexpr int MOVE_SCORE_BOUND = 1 << 30;
-
 // SelectBest over a list where some leaves hold bounds. The earliest leaf
 // with the highest bound is the choice once its exact score (exact(move))
 // reaches the bound: every earlier leaf is below it, no later one above it.
